@@ -1,0 +1,38 @@
+#include "platform/render/RenderWorld.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/render/Camera.h"
+#include "platform/render/LensFlare.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace platform {
+
+std::vector<Camera*> RenderWorld::CamerasInDrawOrder() const {
+  std::vector<Camera*> ordered = cameras_;
+  std::stable_sort(ordered.begin(), ordered.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return ordered;
+}
+
+template <class T>
+void RenderWorld::Join(std::vector<T*>& list, T& member) {
+  assert(std::find(list.begin(), list.end(), &member) == list.end() && "joined the render world twice");
+  list.push_back(&member);
+}
+
+template <class T>
+void RenderWorld::Leave(std::vector<T*>& list, T& member) {
+  const auto found = std::find(list.begin(), list.end(), &member);
+  assert(found != list.end() && "left the render world without joining");
+  if (found != list.end()) list.erase(found);
+}
+
+template void RenderWorld::Join(std::vector<Camera*>&, Camera&);
+template void RenderWorld::Leave(std::vector<Camera*>&, Camera&);
+template void RenderWorld::Join(std::vector<MeshRenderer*>&, MeshRenderer&);
+template void RenderWorld::Leave(std::vector<MeshRenderer*>&, MeshRenderer&);
+template void RenderWorld::Join(std::vector<LensFlare*>&, LensFlare&);
+template void RenderWorld::Leave(std::vector<LensFlare*>&, LensFlare&);
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/KeyValueStore.h"
+#include "platform/store/ValueMap.h"
+
+namespace platform {
+
+/// A store that lives in memory only: the headless twin for tests, and the fallback when
+/// no save file can be used. Everything is lost when it goes away.
+class MemoryKeyValueStore final : public KeyValueStore {
+ public:
+  int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const override;
+  void SetInt(std::string_view key, int32_t value) override;
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
+  void SetFloat(std::string_view key, float value) override;
+  bool HasKey(std::string_view key) const override;
+  /// Nothing to write: there is no file.
+  void Flush() override {}
+  std::vector<StoreEntry> Entries() const override;
+  bool IsPersistent() const override { return false; }
+
+ private:
+  ValueMap values_;
+};
+
+}  // namespace platform

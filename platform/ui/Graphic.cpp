@@ -1,0 +1,10 @@
+#include "platform/ui/Graphic.h"
+
+#include "platform/GameObject.h"
+#include "platform/ui/UiRect.h"
+
+namespace platform {
+
+UiRect* Graphic::rect() const { return gameObject().GetComponent<UiRect>(); }
+
+}  // namespace platform

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/device/DesktopDeviceServices.h"
+#include "platform/device/HeadlessDeviceServices.h"
+#include "platform/device/UrlPolicy.h"
+
+using platform::DeviceServices;
+using platform::UrlPolicy;
+using platform::UrlRefusal;
+
+namespace {
+
+/// Collects log lines for the length of a test.
+struct LogCapture {
+  std::vector<std::string> lines;
+  platform::Log::Sink previous =
+      platform::Log::SetSink([this](platform::LogLevel, std::string_view line) { lines.emplace_back(line); });
+  ~LogCapture() { platform::Log::SetSink(std::move(previous)); }
+  bool Has(std::string_view part) const {
+    for (const std::string& line : lines) {
+      if (line.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+};
+
+// ---------------------------------------------------------------------------------------
+// Which links may leave the game.
+
+struct UrlCase {
+  const char* url;
+  UrlRefusal expected;
+};
+
+class UrlPolicyTable : public ::testing::TestWithParam<UrlCase> {};
+
+TEST_P(UrlPolicyTable, ChecksEveryLinkBeforeItLeaves) {
+  const UrlCase& c = GetParam();
+  EXPECT_EQ(UrlPolicy::Check(c.url), c.expected) << c.url;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, UrlPolicyTable,
+    ::testing::Values(
+        // The game's own links.
+        UrlCase{"https://play.google.com/store/apps/details?id=com.quellstone.carparking", UrlRefusal::None},
+        UrlCase{"market://details?id=com.quellstone.carparking&referrer=utm_source_quellstone", UrlRefusal::None},
+        UrlCase{"http://example.com", UrlRefusal::None},
+        UrlCase{"HTTPS://Example.COM:8443/a#top", UrlRefusal::None},
+        UrlCase{"https://[2001:db8::1]:443/", UrlRefusal::None},
+        // No shell ever reads the link, so what a shell would run is just text.
+        UrlCase{"https://example.com/?q=$(reboot);ls|cat&x=`id`>out'\"", UrlRefusal::None},
+        // Refused.
+        UrlCase{"", UrlRefusal::Empty},
+        UrlCase{"javascript:alert(1)", UrlRefusal::SchemeNotAllowed},
+        UrlCase{"file:///etc/passwd", UrlRefusal::SchemeNotAllowed},
+        UrlCase{"intent://scan/#Intent;scheme=zxing;end", UrlRefusal::SchemeNotAllowed},
+        UrlCase{"/store/apps/details?id=x", UrlRefusal::NotAbsolute},
+        UrlCase{"play.google.com/store", UrlRefusal::NotAbsolute},
+        UrlCase{"-https://example.com", UrlRefusal::NotAbsolute},  // would read as an option
+        UrlCase{"https://example.com/a b", UrlRefusal::BadCharacter},
+        UrlCase{"https://example.com/\nrm -rf ~", UrlRefusal::BadCharacter},
+        UrlCase{"https://example.com/\t", UrlRefusal::BadCharacter},
+        UrlCase{"https://exa\xc3\xa9mple.com/", UrlRefusal::BadCharacter},
+        UrlCase{"https:example.com", UrlRefusal::NoHost},
+        UrlCase{"https://", UrlRefusal::NoHost},
+        UrlCase{"https:///path", UrlRefusal::NoHost},
+        UrlCase{"https://:443/", UrlRefusal::NoHost},
+        UrlCase{"https://good.com@evil.com/", UrlRefusal::BadHost},
+        UrlCase{"https://example.com:99999/", UrlRefusal::BadHost},
+        UrlCase{"https://exa$mple.com/", UrlRefusal::BadHost}));
+
+TEST(UrlPolicy, RefusesOverlongLinksAndLogsRefusalsSafely) {
+  EXPECT_EQ(UrlPolicy::Check("https://example.com/" + std::string(UrlPolicy::kMaxLength, 'a')), UrlRefusal::TooLong);
+  LogCapture log;
+  EXPECT_FALSE(UrlPolicy::Allows("https://x.com/\n[Store] forged line"));
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0].find('\n'), std::string::npos) << "a link cannot break the log into forged lines";
+  EXPECT_TRUE(log.Has("[Device] refused to open the link \"https://x.com/\\x0a[Store] forged line\""));
+}
+
+// ---------------------------------------------------------------------------------------
+// The headless twin.
+
+TEST(HeadlessDeviceServices, RecordsCallsKeepsSettingsAndOpensOnlyAllowedLinks) {
+  LogCapture log;
+  platform::HeadlessDeviceServices device;
+  int quits = 0;
+  device.SetQuitHandler([&quits] { ++quits; });
+  device.SetSystemMemorySize(999);
+  EXPECT_EQ(device.systemMemorySize(), 999);
+  EXPECT_EQ(device.applicationIdentifier(), "com.quellstone.carparking");
+
+  device.SetSleepTimeout(DeviceServices::kNeverSleep);
+  device.SetTargetFrameRate(60);
+  device.SetGlobalTextureLimit(5);
+  device.SetSleepTimeout(-7);
+  EXPECT_EQ(device.sleepTimeout(), DeviceServices::kNeverSleep) << "a meaningless timeout is ignored";
+  EXPECT_EQ(device.targetFrameRate(), 60);
+  EXPECT_EQ(device.globalTextureLimit(), 2) << "clamped to quarter resolution";
+  EXPECT_TRUE(log.Has("[Device] texture limit 5 is outside 0..2; using 2"));
+
+  EXPECT_TRUE(device.OpenURL("market://details?id=com.quellstone.carparking"));
+  EXPECT_FALSE(device.OpenURL("javascript:alert(1)"));
+  device.Quit();
+  EXPECT_TRUE(device.quitRequested());
+  EXPECT_EQ(quits, 1);
+
+  EXPECT_EQ(device.openedUrls(), (std::vector<std::string>{"market://details?id=com.quellstone.carparking"}));
+  EXPECT_EQ(device.calls(), (std::vector<std::string>{
+                                "SetSleepTimeout(-1)", "SetTargetFrameRate(60)", "SetGlobalTextureLimit(5)",
+                                "SetSleepTimeout(-7)", "OpenURL(market://details?id=com.quellstone.carparking)",
+                                "OpenURL(javascript:alert(1))", "Quit()"}));
+}
+
+// ---------------------------------------------------------------------------------------
+// The desktop version, with harmless stand-ins for xdg-open.
+
+TEST(DesktopDeviceServices, ReadsMemoryAndHandsAllowedLinksToTheOpener) {
+  LogCapture log;
+  bool quit = false;
+  platform::DesktopDeviceServices device({[&quit] { quit = true; }, "com.quellstone.carparking", "true"});
+  EXPECT_GT(device.systemMemorySize(), 0);
+  EXPECT_EQ(device.systemMemorySize(), platform::DesktopDeviceServices::ReadSystemMemoryMB());
+
+  EXPECT_TRUE(device.OpenURL("https://example.com/?a=1;b=$(id)")) << "`true` stands in for xdg-open";
+  EXPECT_FALSE(device.OpenURL("file:///etc/passwd"));
+  EXPECT_TRUE(log.Has("[Device] refused to open the link \"file:///etc/passwd\""));
+
+  device.Quit();
+  EXPECT_TRUE(device.quitRequested());
+  EXPECT_TRUE(quit) << "Quit reaches the runner's handler";
+}
+
+TEST(DesktopDeviceServices, MissingOpenerIsAnErrorNotACrash) {
+  LogCapture log;
+  platform::DesktopDeviceServices device({{}, "com.quellstone.carparking", "no-such-opener-for-parking-tests"});
+  EXPECT_FALSE(device.OpenURL("https://example.com/"));
+  EXPECT_TRUE(log.Has("[Device] could not start 'no-such-opener-for-parking-tests' to open a link"));
+}
+
+}  // namespace

@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/Vector3.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LensFlare.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshShapes.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/testing/TestWorld.h"
+
+using core::Vector3;
+using platform::Camera;
+using platform::GameObject;
+using platform::Mesh;
+using platform::MeshRenderer;
+using platform::NullRenderer;
+namespace shapes = platform::MeshShapes;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// What the null renderer walks.
+
+struct RenderFixture : ::testing::Test {
+  platform::TestWorld world;
+  platform::Engine& engine = world.engine();
+  NullRenderer& renderer = dynamic_cast<NullRenderer&>(engine.renderer());
+  std::shared_ptr<const Mesh> box = std::make_shared<const Mesh>(shapes::Box({1, 1, 1}));
+
+  Camera& AddCamera(const std::string& name, float depth, GameObject*& object) {
+    object = &engine.CreateObject(name);
+    auto& camera = object->AddComponent<Camera>();
+    camera.depth = depth;
+    return camera;
+  }
+  MeshRenderer& AddMesh(const std::string& name, GameObject*& object, platform::Transform* parent = nullptr) {
+    object = &engine.CreateObject(name, parent);
+    auto& renderer = object->AddComponent<MeshRenderer>();
+    renderer.mesh = box;
+    return renderer;
+  }
+  /// The camera objects of the last frame, in the order they drew.
+  std::vector<std::string> DrawOrder() const {
+    std::vector<std::string> names;
+    for (const auto& pass : renderer.lastFrame()) names.push_back(pass.camera->gameObject().name());
+    return names;
+  }
+};
+
+TEST_F(RenderFixture, DrawsOnlyLiveCamerasByDepthAndLiveMeshesInTheirMask) {
+  GameObject *front, *back, *mirror, *off, *hidden;
+  AddCamera("front", 2, front);
+  Camera& backCamera = AddCamera("back", -1, back);
+  Camera& mirrorCamera = AddCamera("mirror", 1, mirror);
+  auto texture = std::make_shared<platform::RenderTexture>(256, 128, "RearView");
+  mirrorCamera.targetTexture = texture;
+  AddCamera("off", 0, off).SetEnabled(false);
+  AddCamera("hidden", 0, hidden);
+  hidden->SetActive(false);
+
+  GameObject *car, *disabled, *parent, *child, *empty, *ui;
+  AddMesh("car", car);
+  AddMesh("disabled", disabled).SetEnabled(false);
+  AddMesh("parent", parent);
+  AddMesh("child", child, &parent->transform());
+  AddMesh("empty", empty).mesh = nullptr;
+  AddMesh("ui", ui);
+  ui->SetLayer(5);
+  backCamera.cullingMask = ~(1u << 5);  // the rear view leaves out layer 5
+  car->AddComponent<platform::LensFlare>().brightness = 0.5f;
+  child->AddComponent<platform::LensFlare>().brightness = 0.0f;  // a dark light is not drawn
+
+  world.RunFrame();
+  EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"back", "mirror", "front"}));
+  ASSERT_EQ(renderer.lastFrame().size(), 3u);
+  EXPECT_EQ(renderer.lastFrame()[1].target, texture.get());
+  EXPECT_EQ(renderer.lastFrame()[0].target, nullptr);
+  // car, parent, child, ui; the back camera leaves out ui.
+  EXPECT_EQ(renderer.lastFrame()[0].drawCalls, 3);
+  EXPECT_EQ(renderer.lastFrame()[2].drawCalls, 4);
+  platform::RenderStats stats = renderer.stats();
+  EXPECT_EQ(stats.frames, 1);
+  EXPECT_EQ(stats.camerasDrawn, 3);
+  EXPECT_EQ(stats.textureTargets, 1);
+  EXPECT_EQ(stats.drawCalls, 3 + 4 + 4);
+  EXPECT_EQ(stats.triangles, 12LL * stats.drawCalls);
+  EXPECT_EQ(stats.lensFlares, 3);
+
+  // Hiding a parent hides its child; switching cameras and raising depth reorders.
+  parent->SetActive(false);
+  mirrorCamera.SetEnabled(false);
+  off->GetComponent<Camera>()->SetEnabled(true);
+  backCamera.depth = 5;
+  world.RunFrame();
+  EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"off", "front", "back"}));
+  EXPECT_EQ(renderer.stats().drawCalls, 2 + 2 + 1);
+  EXPECT_EQ(renderer.stats().textureTargets, 0);
+
+  engine.Destroy(*car);
+  engine.Destroy(*front);
+  world.RunFrame();  // removal happens at the end of this frame
+  world.RunFrame();
+  EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"off", "back"}));
+  EXPECT_EQ(renderer.stats().drawCalls, 1 + 0);
+  EXPECT_EQ(renderer.stats().lensFlares, 0);
+  EXPECT_EQ(renderer.stats().frames, 4);
+}
+
+// ---------------------------------------------------------------------------------------
+// Camera projection.
+
+struct CameraPose {
+  const char* label;
+  Vector3 position;
+  Vector3 euler;  // degrees
+  bool toTexture;
+};
+
+class CameraProjection : public RenderFixture, public ::testing::WithParamInterface<CameraPose> {};
+
+TEST_P(CameraProjection, PointsAheadLandMidScreenAndRaysGoBackThroughThem) {
+  const CameraPose& pose = GetParam();
+  GameObject* object = nullptr;
+  Camera& camera = AddCamera("eye", 0, object);
+  object->transform().SetPosition(pose.position);
+  object->transform().SetEulerAngles(pose.euler);
+  if (pose.toTexture) camera.targetTexture = std::make_shared<platform::RenderTexture>(300, 200);
+  const float width = pose.toTexture ? 300.0f : static_cast<float>(engine.screen().width);
+  const float height = pose.toTexture ? 200.0f : static_cast<float>(engine.screen().height);
+  const platform::Transform& t = object->transform();
+
+  const Vector3 ahead = camera.WorldToScreenPoint(t.position() + t.forward() * 10.0f);
+  EXPECT_NEAR(ahead.x, width / 2, 1e-2);
+  EXPECT_NEAR(ahead.y, height / 2, 1e-2);
+  EXPECT_NEAR(ahead.z, 10.0f, 1e-3) << "z is the distance in front of the camera";
+
+  // No axis is mirrored: right of the camera is right on screen, up is up.
+  const Vector3 offAxis = camera.WorldToScreenPoint(t.position() + t.forward() * 10.0f + t.right() + t.up() * 2.0f);
+  EXPECT_GT(offAxis.x, width / 2);
+  EXPECT_GT(offAxis.y, height / 2);
+  // At the top edge of a 60 degree view, 10 units out, the half height is 10 tan 30.
+  const Vector3 topEdge = camera.WorldToScreenPoint(t.position() + t.forward() * 10.0f +
+                                                    t.up() * (10.0f * std::tan(30.0f * 3.14159265f / 180.0f)));
+  EXPECT_NEAR(topEdge.y, height, 0.05);
+
+  const platform::Ray ray = camera.ScreenPointToRay(offAxis);
+  EXPECT_NEAR(ray.direction.magnitude(), 1.0f, 1e-5);
+  EXPECT_NEAR(Vector3::Dot(ray.origin - t.position(), t.forward()), camera.nearClipPlane, 1e-5)
+      << "the ray starts on the near plane";
+  const Vector3 target = t.position() + t.forward() * 10.0f + t.right() + t.up() * 2.0f;
+  const float along = Vector3::Dot(target - ray.origin, ray.direction);
+  EXPECT_LT(Vector3::Distance(ray.GetPoint(along), target), 1e-3) << "the ray passes through the point it came from";
+}
+
+INSTANTIATE_TEST_SUITE_P(Poses, CameraProjection,
+                         ::testing::Values(CameraPose{"AtOrigin", {0, 0, 0}, {0, 0, 0}, false},
+                                           CameraPose{"TurnedAndTilted", {3, 2, -7}, {20, 135, 0}, false},
+                                           CameraPose{"RolledIntoTexture", {-1, 5, 4}, {-10, -60, 15}, true}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// ---------------------------------------------------------------------------------------
+// Generated meshes.
+
+/// Volume enclosed, by the divergence theorem; positive only if every face points out.
+double SignedVolume(const Mesh& mesh) {
+  double volume = 0.0;
+  for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const Vector3 a = mesh.vertices[mesh.indices[i]];
+    const Vector3 b = mesh.vertices[mesh.indices[i + 1]];
+    const Vector3 c = mesh.vertices[mesh.indices[i + 2]];
+    volume += Vector3::Dot(a, Vector3::Cross(b, c)) / 6.0;
+  }
+  return volume;
+}
+
+/// Closed and consistently wound: with vertices welded by position, every directed edge
+/// appears exactly once and its reverse exactly once.
+bool IsClosedAndConsistent(const Mesh& mesh, std::string& problem) {
+  auto key = [](const Vector3& v) {
+    return std::make_tuple(std::lround(v.x * 1e4), std::lround(v.y * 1e4), std::lround(v.z * 1e4));
+  };
+  using Key = decltype(key(Vector3{}));
+  std::map<std::pair<Key, Key>, int> edges;
+  for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    for (int e = 0; e < 3; ++e) {
+      const Key from = key(mesh.vertices[mesh.indices[i + e]]);
+      const Key to = key(mesh.vertices[mesh.indices[i + (e + 1) % 3]]);
+      if (from == to) {
+        problem = "degenerate edge";
+        return false;
+      }
+      ++edges[{from, to}];
+    }
+  }
+  for (const auto& [edge, count] : edges) {
+    const auto reverse = edges.find({edge.second, edge.first});
+    if (count != 1 || reverse == edges.end() || reverse->second != 1) {
+      problem = "an edge is open or wound the same way by two faces";
+      return false;
+    }
+  }
+  return true;
+}
+
+/// Every triangle's winding agrees with its normals, and the normals are unit length.
+void ExpectWindingMatchesUnitNormals(const Mesh& mesh) {
+  ASSERT_EQ(mesh.indices.size() % 3, 0u);
+  ASSERT_EQ(mesh.normals.size(), mesh.vertices.size());
+  for (std::uint32_t index : mesh.indices) ASSERT_LT(index, mesh.vertices.size());
+  for (const Vector3& n : mesh.normals) ASSERT_NEAR(n.magnitude(), 1.0f, 1e-5);
+  for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const Vector3 a = mesh.vertices[mesh.indices[i]];
+    const Vector3 face = Vector3::Cross(mesh.vertices[mesh.indices[i + 1]] - a, mesh.vertices[mesh.indices[i + 2]] - a);
+    for (int k = 0; k < 3; ++k) {
+      ASSERT_GT(Vector3::Dot(face.normalized(), mesh.normals[mesh.indices[i + k]]), 0.999f) << "triangle " << i / 3;
+    }
+  }
+}
+
+struct SolidCase {
+  const char* label;
+  Mesh mesh;
+  Vector3 size;
+  Vector3 center;
+  double volume;  // < 0: only checked to be positive and below the round shape's own
+};
+
+class Solids : public ::testing::TestWithParam<SolidCase> {};
+
+TEST_P(Solids, AreClosedOutwardFacingAndTheirSize) {
+  const SolidCase& c = GetParam();
+  ExpectWindingMatchesUnitNormals(c.mesh);
+  std::string problem;
+  EXPECT_TRUE(IsClosedAndConsistent(c.mesh, problem)) << problem;
+  EXPECT_TRUE(c.mesh.IsValid());
+  EXPECT_TRUE(Vector3::Approximately(c.mesh.bounds.size(), c.size, 1e-5f)) << c.mesh.bounds.size();
+  EXPECT_TRUE(Vector3::Approximately(c.mesh.bounds.center, c.center, 1e-5f)) << c.mesh.bounds.center;
+  const double volume = SignedVolume(c.mesh);
+  if (c.volume > 0) {
+    EXPECT_NEAR(volume, c.volume, 1e-4);
+  } else {
+    EXPECT_GT(volume, 0.0);
+    EXPECT_LT(volume, -c.volume);
+  }
+}
+
+constexpr double kPi = 3.14159265358979;
+// Polygon area of 12 segments of radius 0.5: (n / 2) r^2 sin(2 pi / n).
+constexpr double kDodecagon = 6.0 * 0.25 * 0.5;
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, Solids,
+    ::testing::Values(
+        SolidCase{"Box", shapes::Box({1, 2, 3}), {1, 2, 3}, {}, 6.0},
+        SolidCase{"Wheel", shapes::Cylinder(0.5f, 0.3f, 12), {1, 0.3f, 1}, {}, kDodecagon * 0.3},
+        SolidCase{"Cone", shapes::Cone(0.5f, 1.0f, 12), {1, 1, 1}, {}, kDodecagon / 3.0},
+        // Three segments: a triangle with a corner at +x, so its box reaches from -0.5 to 1.
+        SolidCase{"TriangularCylinder", shapes::Cylinder(1.0f, 1.0f, 3), {1.5f, 1, std::sqrt(3.0f)}, {0.25f, 0, 0},
+                  3.0 * std::sqrt(3.0) / 4.0},
+        SolidCase{"Ramp", shapes::Ramp({2, 1, 4}), {2, 1, 4}, {}, 4.0},
+        SolidCase{"Sphere", shapes::Sphere(1.0f, 8, 6), {2, 2, 2}, {}, -4.0 / 3.0 * kPi},
+        SolidCase{"CoarsestSphere", shapes::Sphere(1.0f, 3, 2), {1.5f, 2, std::sqrt(3.0f)}, {0.25f, 0, 0},
+                  -4.0 / 3.0 * kPi}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(MeshShapes, StripedPlaneFacesUpAndPaintsItsLines) {
+  const shapes::Stripes stripes{3, 0.2f, platform::Color::gray(), platform::Color::white()};
+  for (const Mesh& plane : {shapes::Plane(6, 4), shapes::Plane(6, 4, stripes)}) {
+    ExpectWindingMatchesUnitNormals(plane);
+    EXPECT_TRUE(plane.IsValid());
+    double area = 0.0, painted = 0.0;
+    for (std::size_t i = 0; i + 2 < plane.indices.size(); i += 3) {
+      const Vector3 a = plane.vertices[plane.indices[i]];
+      const Vector3 face = Vector3::Cross(plane.vertices[plane.indices[i + 1]] - a, plane.vertices[plane.indices[i + 2]] - a);
+      EXPECT_GT(face.y, 0.0f) << "the plane faces up";
+      area += face.magnitude() / 2.0;
+      if (!plane.colors.empty() && plane.colors[plane.indices[i]] == stripes.stripe) painted += face.magnitude() / 2.0;
+    }
+    EXPECT_NEAR(area, 24.0, 1e-4) << "the bands cover the plane exactly once";
+    if (!plane.colors.empty()) EXPECT_NEAR(painted, 3 * 0.2 * 4, 1e-4);
+    EXPECT_TRUE(Vector3::Approximately(plane.bounds.size(), {6, 0, 4}, 1e-5f));
+  }
+}
+
+TEST(Mesh, IsValidRefusesWhatABackendWouldReadPastTheEndOf) {
+  Mesh mesh = shapes::Box({1, 1, 1});
+  ASSERT_TRUE(mesh.IsValid());
+  Mesh outOfRange = mesh;
+  outOfRange.indices.back() = static_cast<std::uint32_t>(mesh.vertices.size());
+  Mesh partialTriangle = mesh;
+  partialTriangle.indices.pop_back();
+  Mesh missingNormal = mesh;
+  missingNormal.normals.pop_back();
+  Mesh fewColours = mesh;
+  fewColours.colors.assign(3, platform::Color::red());
+  for (const Mesh* broken : {&outOfRange, &partialTriangle, &missingNormal, &fewColours}) EXPECT_FALSE(broken->IsValid());
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Configures and builds the game. Usage: tools/build.sh [--sanitize] [cmake targets...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+build_dir="$root/build"
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ "${1:-}" = "--sanitize" ]; then
+  shift
+  build_dir="$root/build-sanitize"
+  flags+=(-DPARKING_SANITIZE=ON -DPARKING_BENCH=OFF)
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S "$root" -B "$build_dir" "${flags[@]}" >/dev/null
+if (($# > 0)); then
+  cmake --build "$build_dir" --parallel "$jobs" --target "$@"
+else
+  cmake --build "$build_dir" --parallel "$jobs"
+fi
