@@ -60,6 +60,7 @@ Engine::Engine(EngineConfig config)
   if (!renderer_) renderer_ = std::make_unique<NullRenderer>();
   if (!device_) device_ = std::make_unique<HeadlessDeviceServices>();
   if (!physics_) physics_ = std::make_unique<NullPhysicsWorld>();
+  device_->SetQuitHandler([this] { RequestQuit(); });
   ui_ = std::make_unique<EventSystem>(*this);
   g_current = this;
 }
@@ -323,29 +324,23 @@ void Engine::ProcessDestroys() {
 void Engine::RemoveDestroyed() {
   if (!removedSomething_) return;
   removedSomething_ = false;
-  // Components of surviving objects first, then whole objects (with their components).
+  // Every component on its way out has been torn down and marked by now; drop them from
+  // the update list before anything is freed.
+  components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                   [](const Component* c) { return !c || c->destroying_; }),
+                    components_.end());
   for (auto& object : objects_) {
+    if (object->destroying_) {
+      object->transform().DetachFromParent();
+      for (Transform* child : object->transform().children_) child->parent_ = nullptr;
+      object->transform().children_.clear();
+      continue;
+    }
     auto& list = object->components_;
-    if (object->destroying_) continue;
-    for (auto& component : list) {
-      if (component->destroying_) {
-        std::replace(components_.begin(), components_.end(), component.get(), static_cast<Component*>(nullptr));
-      }
-    }
     list.erase(std::remove_if(list.begin(), list.end(), [](const auto& c) { return c->destroying_; }), list.end());
-  }
-  for (auto& object : objects_) {
-    if (!object->destroying_) continue;
-    for (auto& component : object->components_) {
-      std::replace(components_.begin(), components_.end(), component.get(), static_cast<Component*>(nullptr));
-    }
-    object->transform().DetachFromParent();
-    for (Transform* child : object->transform().children()) child->parent_ = nullptr;
-    object->transform().children_.clear();
   }
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroying_; }),
                  objects_.end());
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
   delayedCalls_.DropOrphans();
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -29,6 +30,7 @@ struct VoiceTiming {
   bool playing;
   double position;  // seconds into the clip
 };
+void PrintTo(const VoiceTiming& c, std::ostream* out) { *out << c.label; }
 
 class NullDeviceTiming : public ::testing::TestWithParam<VoiceTiming> {};
 
@@ -51,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         VoiceTiming{"AtEnd", 1.0f, false, 30, false, 0.0},
         VoiceTiming{"DoublePitchEndsInHalfTheTime", 2.0f, false, 15, false, 0.0},
         VoiceTiming{"HalfPitchRunsTwiceAsLong", 0.5f, false, 59, true, 59.0 / 120.0},
-        VoiceTiming{"LoopWrapsRound", 1.0f, true, 75, true, 0.75},
+        VoiceTiming{"LoopWrapsRound", 1.0f, true, 75, true, 0.25},
         VoiceTiming{"ZeroPitchHolds", 0.0f, false, 600, true, 0.0}),
     [](const auto& info) { return std::string(info.param.label); });
 

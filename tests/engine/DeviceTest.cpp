@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct UrlCase {
   const char* url;
   UrlRefusal expected;
 };
+void PrintTo(const UrlCase& c, std::ostream* out) { *out << '"' << c.url << '"'; }
 
 class UrlPolicyTable : public ::testing::TestWithParam<UrlCase> {};
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -126,6 +127,7 @@ struct CameraPose {
   Vector3 euler;  // degrees
   bool toTexture;
 };
+void PrintTo(const CameraPose& c, std::ostream* out) { *out << c.label; }
 
 class CameraProjection : public RenderFixture, public ::testing::WithParamInterface<CameraPose> {};
 
@@ -235,6 +237,7 @@ struct SolidCase {
   Vector3 center;
   double volume;  // < 0: only checked to be positive and below the round shape's own
 };
+void PrintTo(const SolidCase& c, std::ostream* out) { *out << c.label; }
 
 class Solids : public ::testing::TestWithParam<SolidCase> {};
 
@@ -288,7 +291,9 @@ TEST(MeshShapes, StripedPlaneFacesUpAndPaintsItsLines) {
       if (!plane.colors.empty() && plane.colors[plane.indices[i]] == stripes.stripe) painted += face.magnitude() / 2.0;
     }
     EXPECT_NEAR(area, 24.0, 1e-4) << "the bands cover the plane exactly once";
-    if (!plane.colors.empty()) EXPECT_NEAR(painted, 3 * 0.2 * 4, 1e-4);
+    if (!plane.colors.empty()) {
+      EXPECT_NEAR(painted, 3 * 0.2 * 4, 1e-4) << "three lines 0.2 wide across the 4 deep plane";
+    }
     EXPECT_TRUE(Vector3::Approximately(plane.bounds.size(), {6, 0, 4}, 1e-5f));
   }
 }

@@ -1,0 +1,398 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/input/ScriptedInputSource.h"
+#include "platform/testing/TestWorld.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageTweens.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiTestDriver.h"
+
+namespace platform {
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// Layout rules, without an engine.
+
+TEST(UiLayoutTest, CanvasScaleBlendsWidthAndHeightRatios) {
+  struct Case {
+    int width, height;
+    float match;
+    float scale;
+  };
+  const Case cases[] = {
+      {1920, 1080, 0, 1},
+      {1280, 720, 0, 2.0f / 3.0f},
+      {3840, 1080, 0, 2},             // width only
+      {3840, 1080, 1, 1},             // height only
+      {3840, 540, 0.5f, 1},           // twice as wide, half as tall: the ratios cancel
+      {2560, 1080, 0.5f, std::sqrt(4.0f / 3.0f)},
+  };
+  for (const Case& c : cases) {
+    Screen screen;
+    screen.Resize(c.width, c.height);
+    EXPECT_NEAR(Canvas::ScaleFor(screen, {1920, 1080}, c.match), c.scale, 1e-5f) << c.width << "x" << c.height;
+  }
+}
+
+TEST(UiLayoutTest, AnchorsPivotAndSizeDeltaPlaceTheRect) {
+  const Rect parent{100, 50, 800, 400};
+  struct Case {
+    const char* what;
+    core::Vector2 scale, anchorMin, anchorMax, pivot, position, sizeDelta;
+    Rect expected;
+  };
+  const Case cases[] = {
+      {"fixed size at the centre", {1, 1}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {400, 200, 200, 100}},
+      {"bottom-right corner, pivot at its corner", {1, 1}, {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {50, 50}, {840, 60, 50, 50}},
+      {"stretched with 20-unit margins", {1, 1}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}, {120, 70, 760, 360}},
+      {"offsets and sizes in reference units", {2, 2}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 0}, {100, 50}, {420, 200, 200, 100}},
+      {"stretched across, fixed height at the top", {1, 1}, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 30}, {100, 420, 800, 30}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UiRect::Place(parent, c.scale, c.anchorMin, c.anchorMax, c.pivot, c.position, c.sizeDelta), c.expected) << c.what;
+  }
+}
+
+TEST(UiLayoutTest, CanvasAreaIsTheSafeAreaUnlessAskedOtherwise) {
+  Screen screen;
+  screen.Resize(2400, 1080);
+  screen.safeX = 90;  // a notch on the left
+  screen.safeWidth = 2310;
+  EXPECT_EQ(Canvas::AreaFor(screen, true), (Rect{90, 0, 2310, 1080}));
+  EXPECT_EQ(Canvas::AreaFor(screen, false), (Rect{0, 0, 2400, 1080}));
+}
+
+// ---------------------------------------------------------------------------------------
+// Widgets on live canvases, pressed through the scripted input, the input state and the
+// event system.
+
+class UiTest : public ::testing::Test {
+ protected:
+  Engine& engine() { return world.engine(); }
+
+  GameObject& MakeCanvas(int sortOrder = 0) {
+    GameObject& object = engine().CreateObject("Canvas");
+    Canvas& canvas = object.AddComponent<Canvas>();
+    canvas.referenceResolution = {1920, 1080};  // on the 1280x720 test screen: 2/3 px per unit
+    canvas.sortOrder = sortOrder;
+    return object;
+  }
+  // A widget with an image, centred on `center` (reference units from the bottom-left).
+  GameObject& MakeWidget(GameObject& parent, const std::string& name, core::Vector2 center, core::Vector2 size) {
+    GameObject& object = engine().CreateObject(name, &parent.transform());
+    UiRect& rect = object.AddComponent<UiRect>();
+    rect.anchorMin = rect.anchorMax = {0, 0};
+    rect.anchoredPosition = center;
+    rect.sizeDelta = size;
+    object.AddComponent<Image>();
+    return object;
+  }
+  struct Counted {
+    Button* button;
+    int clicks = 0, downs = 0, ups = 0;
+  };
+  // Counters are kept in `counters` (stable addresses) so listeners can write to them.
+  Counted& MakeButton(GameObject& parent, const std::string& name, core::Vector2 center = {960, 540},
+                      core::Vector2 size = {300, 100}) {
+    GameObject& object = MakeWidget(parent, name, center, size);
+    Counted& counted = counters.emplace_back();
+    counted.button = &object.AddComponent<Button>();
+    counted.button->onClick.AddListener([&counted] { ++counted.clicks; });
+    counted.button->onPointerDown.AddListener([&counted] { ++counted.downs; });
+    counted.button->onPointerUp.AddListener([&counted] { ++counted.ups; });
+    return counted;
+  }
+  ScriptedInputSource& script() { return world.input(); }
+  void Frame() { world.RunFrame(); }
+
+  TestWorld world;
+  UiTestDriver driver{world.engine()};
+  std::deque<Counted> counters;
+};
+
+TEST_F(UiTest, WidgetCentreFollowsTheCanvasScaleAndTheParentsScale) {
+  GameObject& canvas = MakeCanvas();
+  GameObject& panel = MakeWidget(canvas, "Panel", {960, 540}, {600, 600});
+  GameObject& corner = engine().CreateObject("Corner", &panel.transform());
+  UiRect& rect = corner.AddComponent<UiRect>();
+  rect.anchorMin = rect.anchorMax = {1, 1};
+  rect.pivot = {1, 1};
+  rect.sizeDelta = {60, 30};
+  // 1920x1080 units on 1280x720 pixels: the panel is 400 px square around (640, 360).
+  EXPECT_EQ(rect.ScreenRect(), (Rect{800, 540, 40, 20}));
+  panel.transform().SetLocalScale({0.5f, 0.5f, 1});  // a pop-in halfway: everything inside shrinks
+  EXPECT_EQ(rect.ScreenRect(), (Rect{720, 450, 20, 10}));
+  EXPECT_EQ(UiTestDriver::CenterOf(corner), (core::Vector2{730, 455}));
+}
+
+TEST_F(UiTest, ClickThroughThePointerFiresOnceAndACaptionBelongsToItsButton) {
+  GameObject& canvas = MakeCanvas();
+  Counted& play = MakeButton(canvas, "Play");
+  GameObject& caption = engine().CreateObject("Caption", &play.button->transform());
+  caption.AddComponent<UiRect>().Stretch();
+  caption.AddComponent<Text>().raycastTarget = true;  // even a caption that catches presses
+
+  driver.PointerDownOn(caption);
+  Frame();
+  EXPECT_TRUE(play.button->pressed());
+  EXPECT_EQ(play.downs, 1);
+  EXPECT_EQ(play.clicks, 0);  // the click waits for the release
+  driver.PointerUpOn(caption);
+  Frame();
+  Frame();
+  EXPECT_FALSE(play.button->pressed());
+  EXPECT_EQ(play.clicks, 1);
+  EXPECT_EQ(play.ups, 1);
+
+  driver.Tap(0, play.button->gameObject());  // a finger clicks the same way
+  EXPECT_EQ(play.clicks, 2);
+}
+
+TEST_F(UiTest, ReleaseAwayFromTheButtonIsNoClick) {
+  GameObject& canvas = MakeCanvas();
+  Counted& play = MakeButton(canvas, "Play");
+  const core::Vector2 on = UiTestDriver::CenterOf(play.button->gameObject());
+  const core::Vector2 off{20, 20};
+
+  script().PointerDown(on);
+  Frame();
+  script().PointerMove(off);
+  Frame();
+  EXPECT_TRUE(play.button->pressed());  // still held while the pointer wanders off
+  script().PointerUp(off);
+  Frame();
+  EXPECT_EQ(play.ups, 1);
+  EXPECT_EQ(play.clicks, 0);
+
+  // Wandering off and coming back before the release still clicks.
+  script().PointerDown(on);
+  Frame();
+  script().PointerMove(off);
+  Frame();
+  script().PointerMove(on);
+  Frame();
+  script().PointerUp(on);
+  Frame();
+  EXPECT_EQ(play.clicks, 1);
+}
+
+// Two buttons on the same spot; the top one is put out of play in different ways.
+TEST_F(UiTest, OnlyTheTopmostLiveTargetTakesThePress) {
+  struct Case {
+    const char* what;
+    std::function<void(Counted& top)> change;
+    bool topClicks;
+    bool bottomClicks;
+  };
+  const Case cases[] = {
+      {"top button as it is", [](Counted&) {}, true, false},
+      {"top object hidden", [](Counted& top) { top.button->gameObject().SetActive(false); }, false, true},
+      {"top's parent hidden", [](Counted& top) { top.button->transform().parent()->gameObject().SetActive(false); }, false, true},
+      {"top image disabled", [](Counted& top) { top.button->gameObject().GetComponent<Image>()->SetEnabled(false); }, false, true},
+      {"top image not a raycast target", [](Counted& top) { top.button->gameObject().GetComponent<Image>()->raycastTarget = false; }, false, true},
+      {"top not interactable: it still covers the bottom", [](Counted& top) { top.button->interactable = false; }, false, false},
+      {"top button component disabled: its image still covers", [](Counted& top) { top.button->SetEnabled(false); }, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject& canvas = MakeCanvas();
+    Counted& bottom = MakeButton(canvas, "Bottom");
+    GameObject& group = engine().CreateObject("Group", &canvas.transform());  // drawn after Bottom
+    Counted& top = MakeButton(group, "Top");
+    c.change(top);
+    driver.Click(bottom.button->gameObject());
+    EXPECT_EQ(top.clicks, c.topClicks ? 1 : 0);
+    EXPECT_EQ(top.downs, c.topClicks ? 1 : 0);
+    EXPECT_EQ(bottom.clicks, c.bottomClicks ? 1 : 0);
+    engine().Destroy(canvas);
+    Frame();
+  }
+}
+
+TEST_F(UiTest, HigherSortOrderWinsThenLaterSiblings) {
+  GameObject& front = MakeCanvas(5);  // enabled first, yet on top
+  GameObject& back = MakeCanvas(0);
+  Counted& onFront = MakeButton(front, "Front");
+  Counted& onBack = MakeButton(back, "Back");
+  driver.Click(onBack.button->gameObject());
+  EXPECT_EQ(onFront.clicks, 1);
+  EXPECT_EQ(onBack.clicks, 0);
+
+  back.GetComponent<Canvas>()->sortOrder = 9;
+  driver.Click(onBack.button->gameObject());
+  EXPECT_EQ(onBack.clicks, 1);
+
+  Counted& later = MakeButton(back, "Later");
+  driver.Click(onBack.button->gameObject());
+  EXPECT_EQ(later.clicks, 1);
+  later.button->transform().SetSiblingIndex(0);  // now drawn first, so under "Back"
+  driver.Click(onBack.button->gameObject());
+  EXPECT_EQ(onBack.clicks, 2);
+  EXPECT_EQ(later.clicks, 1);
+}
+
+TEST_F(UiTest, EachFingerHoldsItsOwnWidget) {
+  GameObject& canvas = MakeCanvas();
+  struct Pedal {
+    PointerEvents* events;
+    int downs = 0, ups = 0, drags = 0;
+  };
+  Pedal gas, brake;
+  for (auto [pedal, x] : {std::pair{&gas, 1700.0f}, std::pair{&brake, 1400.0f}}) {
+    GameObject& object = MakeWidget(canvas, "Pedal", {x, 200}, {200, 300});
+    pedal->events = &object.AddComponent<PointerEvents>();
+    pedal->events->onPointerDown.AddListener([pedal] { ++pedal->downs; });
+    pedal->events->onPointerUp.AddListener([pedal] { ++pedal->ups; });
+    pedal->events->onDrag.AddListener([pedal] { ++pedal->drags; });
+  }
+  const core::Vector2 onGas = UiTestDriver::CenterOf(gas.events->gameObject());
+  const core::Vector2 onBrake = UiTestDriver::CenterOf(brake.events->gameObject());
+
+  script().TouchBegin(0, onGas);
+  Frame();
+  script().TouchBegin(1, onBrake);
+  Frame();
+  EXPECT_TRUE(gas.events->pressed());
+  EXPECT_TRUE(brake.events->pressed());
+  script().TouchMove(1, onBrake + core::Vector2{5, 5});
+  Frame();
+  EXPECT_EQ(brake.drags, 1);
+  EXPECT_EQ(brake.events->currentEvent().pointerId, 1);
+  EXPECT_EQ(gas.drags, 0);  // the held gas finger did not move
+
+  script().TouchEnd(0, onGas);
+  Frame();
+  EXPECT_EQ(gas.ups, 1);
+  EXPECT_TRUE(brake.events->pressed());  // lifting one finger leaves the other's press alone
+  EXPECT_EQ(brake.ups, 0);
+
+  // A pedal hidden while held forgets the press: no release reaches it, even once shown again.
+  EXPECT_EQ(engine().ui().pressedObject(1), &brake.events->gameObject());
+  brake.events->gameObject().SetActive(false);
+  Frame();
+  EXPECT_EQ(engine().ui().pressedObject(1), nullptr);
+  brake.events->gameObject().SetActive(true);
+  script().TouchEnd(1, onBrake);
+  Frame();
+  EXPECT_EQ(brake.ups, 0);
+  EXPECT_FALSE(brake.events->pressed());
+  EXPECT_EQ(gas.downs, 1);
+  EXPECT_EQ(brake.downs, 1);
+}
+
+TEST_F(UiTest, SliderFollowsTheDragAndReportsOnlyChanges) {
+  GameObject& canvas = MakeCanvas();
+  GameObject& object = MakeWidget(canvas, "Volume", {960, 540}, {600, 60});  // 400 px wide from x=440
+  Slider& slider = object.AddComponent<Slider>();
+  slider.maxValue = 10;
+  slider.wholeNumbers = true;
+  GameObject& fill = engine().CreateObject("Fill", &object.transform());
+  slider.fillRect = &fill.AddComponent<UiRect>();
+  std::vector<float> changes;
+  slider.onValueChanged.AddListener([&](float v) { changes.push_back(v); });
+
+  script().PointerDown({440 + 100, 360});  // a quarter along: 2.5 rounds to 3
+  Frame();
+  script().PointerMove({440 + 110, 360});  // still 3 (2.75)
+  Frame();
+  script().PointerMove({440 + 500, 360});  // past the end: clamped to 10
+  Frame();
+  script().PointerMove({440 + 600, 360});  // further past the end: no change
+  Frame();
+  script().PointerUp({440 + 600, 360});
+  Frame();
+  EXPECT_EQ(changes, (std::vector<float>{3, 10}));
+  EXPECT_FLOAT_EQ(slider.value(), 10);
+  EXPECT_FLOAT_EQ(fill.GetComponent<UiRect>()->anchorMax.x, 1.0f);
+
+  slider.SetValueWithoutNotify(4);
+  slider.SetValue(4);
+  EXPECT_EQ(changes.size(), 2u);
+  slider.SetValue(4.4f);  // rounds to the same whole number
+  EXPECT_EQ(changes.size(), 2u);
+  slider.SetValue(-3);
+  EXPECT_EQ(changes.back(), 0);
+  EXPECT_FLOAT_EQ(fill.GetComponent<UiRect>()->anchorMax.x, 0.0f);
+}
+
+TEST_F(UiTest, ScrollbarHandleMovesWithThePointer) {
+  GameObject& canvas = MakeCanvas();
+  GameObject& object = MakeWidget(canvas, "Scroll", {960, 540}, {600, 60});  // track x 440..840 px
+  Scrollbar& bar = object.AddComponent<Scrollbar>();
+  bar.size = 0.25f;  // a 100 px handle with 300 px to travel
+  std::vector<float> changes;
+  bar.onValueChanged.AddListener([&](float v) { changes.push_back(v); });
+
+  script().PointerDown({440 + 20, 360});  // on the handle, which sits at the start
+  Frame();
+  EXPECT_TRUE(changes.empty());  // grabbing the handle does not move it
+  script().PointerMove({440 + 20 + 150, 360});
+  Frame();
+  EXPECT_NEAR(bar.value(), 0.5f, 1e-5f);
+  script().PointerUp({440 + 170, 360});
+  Frame();
+
+  script().PointerDown({440 + 390, 360});  // near the far end, off the handle: centre it there
+  Frame();
+  EXPECT_FLOAT_EQ(bar.value(), 1.0f);
+  EXPECT_EQ(changes.size(), 2u);
+}
+
+TEST_F(UiTest, PointerOverUiOnlyOverLiveRaycastTargets) {
+  GameObject& canvas = MakeCanvas();
+  GameObject& panel = MakeWidget(canvas, "Panel", {300, 300}, {300, 300});
+  GameObject& label = engine().CreateObject("Label", &canvas.transform());
+  UiRect& labelRect = label.AddComponent<UiRect>();
+  labelRect.anchorMin = labelRect.anchorMax = {0, 0};
+  labelRect.anchoredPosition = {1500, 300};
+  label.AddComponent<Text>();  // labels let presses through
+  const core::Vector2 overPanel = UiTestDriver::CenterOf(panel);
+  const core::Vector2 overLabel = UiTestDriver::CenterOf(label);
+  EventSystem& ui = engine().ui();
+
+  EXPECT_TRUE(ui.IsPointerOverUI(overPanel));
+  EXPECT_FALSE(ui.IsPointerOverUI(overLabel));
+  EXPECT_FALSE(ui.IsPointerOverUI({1200, 700}));
+  script().PointerMove(overPanel);
+  Frame();
+  EXPECT_TRUE(ui.IsPointerOverUI());
+  panel.SetActive(false);
+  EXPECT_FALSE(ui.IsPointerOverUI());
+  panel.SetActive(true);
+  canvas.GetComponent<Canvas>()->SetEnabled(false);  // the canvas leaves the event system
+  EXPECT_FALSE(ui.IsPointerOverUI());
+}
+
+TEST_F(UiTest, FillTweenStartsFromTheCurrentFillAndCompletesOnce) {
+  GameObject& canvas = MakeCanvas();
+  Image& bar = *MakeWidget(canvas, "ParkingBar", {960, 900}, {800, 40}).GetComponent<Image>();
+  bar.type = ImageType::Filled;
+  bar.SetFillAmount(0.2f);
+  int completions = 0;
+  TweenFillAmount(engine(), bar, 1, 2.0, Ease::Linear, [&] { ++completions; });
+  world.AdvanceGameTime(1.0);
+  EXPECT_NEAR(bar.fillAmount(), 0.6f, 0.02f);
+  EXPECT_EQ(completions, 0);
+  world.AdvanceGameTime(1.5);
+  EXPECT_FLOAT_EQ(bar.fillAmount(), 1.0f);
+  EXPECT_EQ(completions, 1);
+}
+
+}  // namespace
+}  // namespace platform
