@@ -7,8 +7,8 @@
 #include "core/Vector2.h"
 #include "core/Vector3.h"
 #include "platform/Component.h"
-#include "platform/render/Color.h"
-#include "platform/render/Ray.h"
+#include "platform/Color.h"
+#include "platform/Ray.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/ViewportRect.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Component.h"
-#include "platform/render/Color.h"
+#include "platform/Color.h"
 
 namespace platform {
 

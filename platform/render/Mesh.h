@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/Vector3.h"
-#include "platform/render/Bounds.h"
-#include "platform/render/Color.h"
+#include "platform/Bounds.h"
+#include "platform/Color.h"
 
 namespace platform {
 

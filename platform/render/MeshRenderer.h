@@ -4,7 +4,7 @@
 
 #include "core/Matrix4x4.h"
 #include "platform/Component.h"
-#include "platform/render/Color.h"
+#include "platform/Color.h"
 #include "platform/render/Mesh.h"
 
 namespace platform {

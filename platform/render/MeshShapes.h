@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Vector3.h"
-#include "platform/render/Color.h"
+#include "platform/Color.h"
 #include "platform/render/Mesh.h"
 
 /// Low-poly meshes made in code: every face is flat (its own vertices, its own normal),

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/input/ScriptedInputSource.h"
+#include "platform/ui/UiTestDriver.h"
 
 namespace platform {
 namespace {
@@ -17,9 +18,11 @@ TestWorld::TestWorld(EngineConfig config) {
   input_ = source.get();
   config.inputSource = std::move(source);
   engine_ = std::make_unique<Engine>(std::move(config));
+  ui_ = std::make_unique<UiTestDriver>(*engine_);
 }
 
 TestWorld::~TestWorld() {
+  ui_.reset();
   engine_.reset();
   Log::SetSink(std::move(previousSink_));
 }
@@ -43,6 +46,18 @@ bool TestWorld::RunPhysicsSteps(int count) {
     RunFrame();
   }
   return true;
+}
+
+void TestWorld::Press(const GameObject& widget) { ui_->Click(widget); }
+
+void TestWorld::Hold(const GameObject& widget, int finger) {
+  ui_->TouchBeginOn(finger, widget);
+  RunFrame();
+}
+
+void TestWorld::Release(const GameObject& widget, int finger) {
+  ui_->TouchEndOn(finger, widget);
+  RunFrame();
 }
 
 bool TestWorld::Logged(std::string_view line) const {

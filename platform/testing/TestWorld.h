@@ -11,6 +11,7 @@
 namespace platform {
 
 class ScriptedInputSource;
+class UiTestDriver;
 
 /// The headless test world: an engine on its twins (in-memory store, scripted input,
 /// silent audio, no drawing), a simulated clock of 1/60 s frames, and the log collected.
@@ -47,6 +48,13 @@ class TestWorld {
   /// is stopped and no step can come.
   bool RunPhysicsSteps(int count);
 
+  /// Presses a widget the way a player does: pointer down on its centre, a frame, up, a
+  /// frame (a click on a button).
+  void Press(const GameObject& widget);
+  /// Puts a finger down on a widget and keeps it there (a held pedal) until `Release`.
+  void Hold(const GameObject& widget, int finger = 0);
+  void Release(const GameObject& widget, int finger = 0);
+
   /// Every log line since the world was made (or since `ClearLog`).
   const std::vector<std::string>& logLines() const { return *lines_; }
   bool Logged(std::string_view line) const;
@@ -58,6 +66,7 @@ class TestWorld {
   Log::Sink previousSink_;
   ScriptedInputSource* input_ = nullptr;
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<UiTestDriver> ui_;
 };
 
 }  // namespace platform

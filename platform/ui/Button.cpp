@@ -18,4 +18,10 @@ void Button::OnPointerUp(const PointerEventData& event) {
   if (event.releasedOverTarget && interactable) onClick.Invoke();
 }
 
+void Button::OnDisable() {
+  if (pressedBy_.empty()) return;
+  pressedBy_.clear();
+  onPointerUp.Invoke();
+}
+
 }  // namespace platform

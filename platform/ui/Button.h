@@ -25,7 +25,9 @@ class Button : public PointerReceiver {
  protected:
   void OnPointerDown(const PointerEventData& event) override;
   void OnPointerUp(const PointerEventData& event) override;
-  void OnDisable() override { pressedBy_.clear(); }
+  /// Hidden or disabled while held: the press ends with a release (never a click), so a
+  /// pedal swapped away under a finger does not stay pressed.
+  void OnDisable() override;
 
  private:
   std::vector<int> pressedBy_;  // pointer ids

@@ -7,16 +7,16 @@ namespace platform {
 
 TweenId TweenFillAmount(Engine& engine, Image& image, float to, double seconds, Ease ease,
                         std::function<void()> onComplete) {
-  Tweens::Spec spec;
-  spec.target = image.LifeToken();
-  spec.from = image.fillAmount();
-  spec.to = to;
-  spec.duration = seconds;
-  spec.ease = ease;
+  Tweens::Spec tween;
+  tween.target = image.LifeToken();
+  tween.from = image.fillAmount();
+  tween.to = to;
+  tween.duration = seconds;
+  tween.ease = ease;
   // The raw pointer is safe: the tween is dropped once the image's life token expires.
-  spec.apply = [target = &image](float amount) { target->SetFillAmount(amount); };
-  spec.onComplete = std::move(onComplete);
-  return engine.tweens().Start(std::move(spec));
+  tween.apply = [target = &image](float amount) { target->SetFillAmount(amount); };
+  tween.onComplete = std::move(onComplete);
+  return engine.tweens().Start(std::move(tween));
 }
 
 }  // namespace platform

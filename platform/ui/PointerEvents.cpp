@@ -23,4 +23,10 @@ void PointerEvents::OnPointerUp(const PointerEventData& event) {
   onPointerUp.Invoke();
 }
 
+void PointerEvents::OnDisable() {
+  if (pressedBy_.empty()) return;
+  pressedBy_.clear();
+  onPointerUp.Invoke();
+}
+
 }  // namespace platform

@@ -13,7 +13,8 @@ namespace platform {
 /// carries a live receiver; every live receiver on that object gets the press. The same
 /// object then gets the drags and the release of that pointer, even when the pointer has
 /// left it. A press on an object that stops being live (hidden, disabled, removed) is
-/// dropped: it gets no release.
+/// dropped by the event system; buttons and pointer areas end it themselves with a release
+/// when they are disabled.
 class PointerReceiver : public Component {
  protected:
   friend class EventSystem;

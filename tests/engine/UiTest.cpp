@@ -20,6 +20,7 @@
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiEvent.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiTestDriver.h"
 
@@ -76,6 +77,25 @@ TEST(UiLayoutTest, CanvasAreaIsTheSafeAreaUnlessAskedOtherwise) {
   screen.safeWidth = 2310;
   EXPECT_EQ(Canvas::AreaFor(screen, true), (Rect{90, 0, 2310, 1080}));
   EXPECT_EQ(Canvas::AreaFor(screen, false), (Rect{0, 0, 2400, 1080}));
+}
+
+TEST(UiEventTest, ListenersMayRebindWhileTheEventRuns) {
+  UiEvent<int> event;
+  std::vector<std::string> calls;
+  UiEvent<int>::Listener second;
+  event.AddListener([&](int v) {
+    calls.push_back("first " + std::to_string(v));
+    event.RemoveListener(second);                              // not yet run: skipped
+    event.AddListener([&](int) { calls.push_back("added"); });  // first runs next time
+  });
+  second = event.AddListener([&](int) { calls.push_back("second"); });
+  event.Invoke(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first 1"}));
+  calls.clear();
+  event.RemoveAllListeners();
+  event.Invoke(2);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(event.listenerCount(), 0u);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -282,15 +302,17 @@ TEST_F(UiTest, EachFingerHoldsItsOwnWidget) {
   EXPECT_TRUE(brake.events->pressed());  // lifting one finger leaves the other's press alone
   EXPECT_EQ(brake.ups, 0);
 
-  // A pedal hidden while held forgets the press: no release reaches it, even once shown again.
+  // A pedal hidden while held is released at once (the car must not keep braking) and
+  // forgets the press: lifting the finger later sends nothing more, even once shown again.
   EXPECT_EQ(engine().ui().pressedObject(1), &brake.events->gameObject());
   brake.events->gameObject().SetActive(false);
+  EXPECT_EQ(brake.ups, 1);
   Frame();
   EXPECT_EQ(engine().ui().pressedObject(1), nullptr);
   brake.events->gameObject().SetActive(true);
   script().TouchEnd(1, onBrake);
   Frame();
-  EXPECT_EQ(brake.ups, 0);
+  EXPECT_EQ(brake.ups, 1);
   EXPECT_FALSE(brake.events->pressed());
   EXPECT_EQ(gas.downs, 1);
   EXPECT_EQ(brake.downs, 1);
