@@ -6,7 +6,6 @@
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/ObjectTemplate.h"
-#include "platform/PhysicsWorld.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/device/DeviceServices.h"
@@ -14,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputSource.h"
 #include "platform/input/VirtualInput.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
@@ -44,6 +44,7 @@ std::vector<Ref<Component>> HandlesOf(const std::vector<std::unique_ptr<Componen
 Engine::Engine(EngineConfig config)
     : scenes_(std::move(config.scenes)),
       screen_(config.screen),
+      random_(config.randomSeed),
       store_(std::move(config.store)),
       input_(std::make_unique<Input>()),
       virtualInput_(std::make_unique<VirtualInput>()),
@@ -51,7 +52,7 @@ Engine::Engine(EngineConfig config)
       renderer_(std::move(config.renderer)),
       renderWorld_(std::make_unique<RenderWorld>()),
       device_(std::move(config.device)),
-      physics_(std::move(config.physics)),
+      physics_(std::make_unique<PhysicsWorld>()),
       activeScene_(std::make_unique<Scene>(Scene::kNoSceneIndex, "Untitled")),
       keptScene_(std::make_unique<Scene>(Scene::kKeptIndex, "KeptAcrossLoads")) {
   if (!store_) store_ = std::make_unique<MemoryKeyValueStore>();
@@ -59,7 +60,6 @@ Engine::Engine(EngineConfig config)
   if (!audio_) audio_ = std::make_unique<NullAudioDevice>();
   if (!renderer_) renderer_ = std::make_unique<NullRenderer>();
   if (!device_) device_ = std::make_unique<HeadlessDeviceServices>();
-  if (!physics_) physics_ = std::make_unique<NullPhysicsWorld>();
   device_->SetQuitHandler([this] { RequestQuit(); });
   ui_ = std::make_unique<EventSystem>(*this);
   g_current = this;
@@ -82,12 +82,6 @@ std::unique_ptr<AudioDevice> Engine::SetAudio(std::unique_ptr<AudioDevice> audio
   std::swap(audio_, audio);
   if (!audio_) audio_ = std::make_unique<NullAudioDevice>();
   return audio;
-}
-
-std::unique_ptr<PhysicsWorld> Engine::SetPhysics(std::unique_ptr<PhysicsWorld> physics) {
-  std::swap(physics_, physics);
-  if (!physics_) physics_ = std::make_unique<NullPhysicsWorld>();
-  return physics;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/DelayedCalls.h"
 #include "platform/GameObject.h"
+#include "platform/Random.h"
 #include "platform/Ref.h"
 #include "platform/RoutineRunner.h"
 #include "platform/Scene.h"
@@ -33,7 +34,8 @@ class RenderWorld;
 class VirtualInput;
 
 /// What an engine is made of. Anything left empty gets its headless twin: an in-memory
-/// store, no input source, silent audio, no drawing, no physics, recorded device calls.
+/// store, no input source, silent audio, no drawing, recorded device calls. The physics
+/// world is always the engine's own (Bullet runs headless).
 struct EngineConfig {
   // Out of line: the services are only declared here.
   EngineConfig();
@@ -47,8 +49,9 @@ struct EngineConfig {
   std::unique_ptr<AudioDevice> audio;
   std::unique_ptr<Renderer> renderer;
   std::unique_ptr<DeviceServices> device;
-  std::unique_ptr<PhysicsWorld> physics;
   Screen screen;
+  /// Seed of the game's random numbers (headless runs keep this fixed value).
+  std::uint64_t randomSeed = 0x5eed5eedULL;
 };
 
 /// Handle of an asynchronous scene load; done at the frame boundary that replaces the scene.
@@ -99,10 +102,10 @@ class Engine {
   RoutineRunner& routines() { return routines_; }
   SceneTable& sceneTable() { return scenes_; }
   Screen& screen() { return screen_; }
+  Random& random() { return random_; }
   /// Replaces a service (for the desktop runner and tests); the old one is returned.
   std::unique_ptr<Renderer> SetRenderer(std::unique_ptr<Renderer> renderer);
   std::unique_ptr<AudioDevice> SetAudio(std::unique_ptr<AudioDevice> audio);
-  std::unique_ptr<PhysicsWorld> SetPhysics(std::unique_ptr<PhysicsWorld> physics);
 
   // Objects.
   /// A new empty object in the active scene (under `parent` when given). Outside a build
@@ -196,6 +199,7 @@ class Engine {
   Clock clock_;
   SceneTable scenes_;
   Screen screen_;
+  Random random_;
   std::unique_ptr<KeyValueStore> store_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<VirtualInput> virtualInput_;

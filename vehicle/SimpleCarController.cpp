@@ -1,9 +1,20 @@
 #include "vehicle/SimpleCarController.h"
 
+#include "core/Mathf.h"
+#include "level/GameManager.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
+#include "platform/input/VirtualInput.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/render/LensFlare.h"
+#include "progression/ProgressKeys.h"
 
 core::Event<> SimpleCarController::OnApplyAccel;
 core::Event<> SimpleCarController::OnStopAccel;
@@ -12,6 +23,14 @@ core::Event<> SimpleCarController::OnStopBreak;
 core::Event<> SimpleCarController::ToggleGear;
 core::Event<> SimpleCarController::OnRevive;
 platform::Ref<SimpleCarController> SimpleCarController::instance;
+
+namespace {
+constexpr float kMetresPerSecondToKmh = 3.6f;
+constexpr float kEngineRiseFactor = 0.2f;
+constexpr float kEngineDecayFactor = 0.05f;
+constexpr float kEngineIdleTerm = 0.2f;
+constexpr float kStandingSpeedKmh = 1;
+}  // namespace
 
 void SimpleCarController::OnEnable() {
   OnApplyAccel.Add({this, &SimpleCarController::ApplyAcceleration});
@@ -31,7 +50,108 @@ void SimpleCarController::OnDisable() {
   OnRevive.Remove({this, &SimpleCarController::OnRevived});
 }
 
-void SimpleCarController::Start() { instance = this; }
+void SimpleCarController::Start() {
+  audiosourceengineStart->SetClip(engineStartSound);
+  cargearshitAudioSource->SetClip(gearShift);
+  instance = this;
+  if (reverseBeepAS) reverseBeepAS->SetVolume(0.1f);
+  carhiteffectAS->SetVolume(0.2f);
+  Invoke(&SimpleCarController::PlayDelayedEngineStart, "PlayDelayedEngineStart", 0.3);
+}
+
+void SimpleCarController::PlayDelayedEngineStart() {
+  audiosourceengineStart->SetLoop(false);
+  audiosourceengineStart->Play();
+}
+
+void SimpleCarController::Update() {
+  GetInput();
+  if (isbreakpressed) breakF = true;
+  if (engine().input().GetKeyDown(platform::Key::I)) carhiteffectAS->PlayOneShot(carhit);
+}
+
+void SimpleCarController::GetInput() {
+  // At the cap both inputs keep their last values until the car slows down.
+  if (speed >= maxSpeed) return;
+  platform::Engine& host = engine();
+  verticalInput = host.virtualInput().GetAxis("Vertical");
+  const auto& controlType = ProgressKeys::ControlTypeInCar;
+  if (host.store().GetInt(controlType.name, controlType.defaultValue) == ProgressKeys::kTiltControlType) {
+    horizontalInput = host.input().acceleration().x;  // in g, unscaled and unclamped
+  } else {
+    horizontalInput = host.virtualInput().GetAxis("Horizontal");
+  }
+}
+
+void SimpleCarController::FixedUpdate() {
+  Steer();
+  Accelerate();
+  UpdateWheelPose();
+  ApplyBreak();
+  carRigidbody->SetCenterOfMass(carRigidbody->transform().InverseTransformPoint(com->position()));
+  carRigidbody->AddForce(-carRigidbody->transform().up() * (speed * downForce), platform::ForceMode::Force);
+
+  if (gasAccel) {
+    breakF = false;
+    engineRPM = core::Mathf::Lerp(engineRPM, maxEngineRPM, kEngineRiseFactor);
+  } else {
+    engineRPM = core::Mathf::Lerp(engineRPM, 0, kEngineDecayFactor);
+    if (engineRPM <= kEngineIdleTerm || speed <= kStandingSpeedKmh) {
+      // Standing or coasting out: hold the car, and let go a second later unless this
+      // step's condition still holds then.
+      breakF = true;
+      Invoke(&SimpleCarController::NeutralCar, "NeutralCar", 1.0);
+    }
+  }
+}
+
+void SimpleCarController::NeutralCar() { breakF = false; }
+
+void SimpleCarController::Steer() {
+  steeringAngle = maxSteeringAngle * horizontalInput;
+  frontLW->steerAngle = steeringAngle;
+  frontRW->steerAngle = steeringAngle;
+}
+
+void SimpleCarController::Accelerate() {
+  if (breakF) {
+    engineRPM = 0;
+  } else if (speed >= maxSpeed) {
+    rearRW->motorTorque = 0;
+    rearLW->motorTorque = 0;
+  } else {
+    const float torque = verticalInput * (engineRPM + motarForce);
+    rearRW->motorTorque = torque;
+    rearLW->motorTorque = torque;
+  }
+  Engine();
+}
+
+void SimpleCarController::Engine() { speed = carRigidbody->velocity().magnitude() * kMetresPerSecondToKmh; }
+
+void SimpleCarController::UpdateWheelPose() {
+  UpdateWheelPose(*frontLW, *transformfrontLW);
+  UpdateWheelPose(*frontRW, *transformfrontRW);
+  UpdateWheelPose(*rearLW, *transformRearLW);
+  UpdateWheelPose(*rearRW, *transformRearRW);
+}
+
+void SimpleCarController::UpdateWheelPose(platform::WheelCollider& wheel, platform::Transform& visual) {
+  core::Vector3 position;
+  core::Quaternion rotation;
+  wheel.GetWorldPose(position, rotation);
+  visual.SetPosition(position);
+  visual.SetRotation(rotation);
+}
+
+void SimpleCarController::ApplyBreak() {
+  const float torque = breakF ? breakForce : 0;
+  if (breakF) gasAccel = false;
+  frontLW->brakeTorque = torque;
+  frontRW->brakeTorque = torque;
+  rearRW->brakeTorque = torque;
+  rearLW->brakeTorque = torque;
+}
 
 void SimpleCarController::ApplyAcceleration() {
   gasAccel = true;
@@ -57,10 +177,8 @@ void SimpleCarController::BreakPointerUp() {
 }
 
 void SimpleCarController::ToggelGear() {
-  if (cargearshitAudioSource) {
-    cargearshitAudioSource->SetVolume(0.3f);
-    cargearshitAudioSource->PlayOneShot(gearShift);
-  }
+  cargearshitAudioSource->SetVolume(0.3f);
+  cargearshitAudioSource->PlayOneShot(gearShift);
   if (forwardAcceleration) {
     forwardAcceleration = false;
     if (reverseBeepAS && !reverseBeepAS->isPlaying()) {
@@ -78,6 +196,31 @@ void SimpleCarController::ToggelGear() {
 void SimpleCarController::OnRevived() {
   collisionChance = 0;
   onceCollided = false;
+}
+
+void SimpleCarController::OnCollisionEnter(const platform::Collision& collision) {
+  if (onceCollided || !collision.collider || !collision.collider->gameObject().CompareTag("Barrier")) return;
+  GameManager* level = GameManager::instance.get();
+  if (collisionChance > 0) {
+    onceCollided = true;
+    carhiteffectAS->SetClip(carhit);
+    carhiteffectAS->Play();
+    if (level) level->ShowRevivePanel();
+    if (reverseBeepAS && reverseBeepAS->isPlaying()) reverseBeepAS->Stop();
+  }
+  carhiteffectAS->SetClip(carhit);
+  carhiteffectAS->Play();
+  collisionChance += 1;
+  if (level) level->DecreaseHitChances();
+}
+
+void SimpleCarController::OnTriggerEnter(platform::Collider& other) {
+  if (onceCollided || !other.gameObject().CompareTag("Finish_Point")) return;
+  platform::Log::Info("Game Complete");
+  onceCollided = true;
+  if (GameManager* level = GameManager::instance.get()) level->StartFillingParkingBar();
+  isbreakpressed = true;
+  ApplyBreak();
 }
 
 void SimpleCarController::BackLightOn() { SetBackLights(breakLightIntensity); }

@@ -96,6 +96,8 @@ class SimpleCarController : public platform::Component {
   void OnRevived();
   void BackLightOn();
   void BackLightOff();
+  void PlayDelayedEngineStart();
+  void NeutralCar();
 
   bool IsForwardGear() const { return forwardAcceleration; }
   int CollisionChance() const { return collisionChance; }
@@ -105,7 +107,18 @@ class SimpleCarController : public platform::Component {
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnCollisionEnter(const platform::Collision& collision) override;
+  void OnTriggerEnter(platform::Collider& other) override;
 
  private:
+  void GetInput();
+  void Steer();
+  void Accelerate();
+  void Engine();
+  void UpdateWheelPose();
+  void UpdateWheelPose(platform::WheelCollider& wheel, platform::Transform& visual);
+  void ApplyBreak();
   void SetBackLights(float brightness);
 };

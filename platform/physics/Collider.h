@@ -14,8 +14,11 @@ struct ColliderState;  // the physics world's own record of this collider
 /// the nearest parent; without one it is static. A trigger reports enters and never
 /// pushes anything.
 ///
-/// The object's layer and tag travel with the collider into contacts and queries. Shape
-/// fields changed after the collider went live take effect when it is enabled again.
+/// The object's layer and tag travel with the collider into contacts and queries. Fields
+/// changed after the collider went live (shape, `center`, `isTrigger`, material) take effect
+/// at the next physics step; a query sees those of a collider added since the last step at
+/// once. The object's scale is followed for static colliders only; on a body it is read when
+/// the collider joins the body.
 class Collider : public Component {
  public:
   bool isTrigger = false;
@@ -35,6 +38,7 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class PhysicsScene;
   ColliderState* state_ = nullptr;
 };
 

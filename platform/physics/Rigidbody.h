@@ -38,7 +38,8 @@ class Rigidbody : public Component {
   core::Vector3 angularVelocity() const;  ///< (radians/s)
   void SetAngularVelocity(const core::Vector3& radiansPerSecond);
 
-  /// Centre of mass in the body's local space (metres). Settable every step.
+  /// Centre of mass in the body's local space (metres). Settable every step; until it is
+  /// set, it is the volume-weighted centre of the body's solid colliders.
   core::Vector3 centerOfMass() const { return centerOfMass_; }
   void SetCenterOfMass(const core::Vector3& local);
   core::Vector3 worldCenterOfMass() const;
@@ -69,10 +70,16 @@ class Rigidbody : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class PhysicsScene;
   float mass_ = 1;
   bool kinematic_ = false;
   bool freezeRotation_ = false;
   core::Vector3 centerOfMass_{0, 0, 0};
+  // Until set, the centre of mass follows the colliders (volume-weighted centre).
+  bool centerOfMassSet_ = false;
+  // Velocities given while the body is not in the world; it starts with them.
+  core::Vector3 velocity_{0, 0, 0};
+  core::Vector3 angularVelocity_{0, 0, 0};
   BodyState* state_ = nullptr;
 };
 

@@ -18,8 +18,15 @@ class Rigidbody;
 /// forward the rolling direction before steering.
 ///
 /// Motor and brake torques act on the wheel's spin; the ground turns them into forces.
+/// The spring is preloaded by the weight the wheel carries (its sprung mass), so at rest the
+/// wheel sits at `targetPosition` of its travel whatever the spring rate. Below the peak of
+/// the friction curve a tyre grips statically: a braked car does not creep, even on a slope.
+/// Slips (WheelHit) are slip speeds in m/s, so the curves' slip values are too.
+///
 /// Known limits: one ray per wheel (no shape cast), so kerbs are met by the contact point
-/// under the wheel's centre only; wheels ignore triggers and their own body.
+/// under the wheel's centre only; wheels ignore triggers and their own body. Slip speeds
+/// make tyres grip hard at high speed (the game drives at parking speeds). A small fixed
+/// rolling resistance (1.5% of the load) slows a coasting car to rest.
 class WheelCollider : public Component {
  public:
   // Editor-set.
@@ -28,8 +35,9 @@ class WheelCollider : public Component {
   float mass = 20;                 ///< (kg), for the wheel's spin inertia
   float wheelDampingRate = 0.25f;  ///< spin damping (N m s)
   float suspensionDistance = 0.3f; ///< suspension travel (m)
-  /// Where the suspension and tyre forces act, measured up from the wheel's rest position
-  /// (m); nearer the centre of mass rolls the body less.
+  /// Where the suspension and tyre forces act, measured up the wheel's up axis from the
+  /// bottom of the wheel, its contact point (m); nearer the centre of mass rolls the body
+  /// less.
   float forceAppPointDistance = 0;
   JointSpring suspensionSpring;
   WheelFrictionCurve forwardFriction{0.4f, 1, 0.8f, 0.5f, 1};

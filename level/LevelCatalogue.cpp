@@ -1,0 +1,48 @@
+#include "level/LevelCatalogue.h"
+
+#include "level/LevelPrefabsBuilder.h"
+#include "platform/Log.h"
+#include "vehicle/DataDirectory.h"
+
+LevelFileLoad LevelCatalogue::LoadLevel(const std::filesystem::path& file) {
+  LevelFileLoad load = LevelFile::Load(file);
+  if (!load.ok()) platform::Log::Error(load.error);
+  return load;
+}
+
+LevelCatalogue LevelCatalogue::Load(const std::filesystem::path& folder, int count) {
+  LevelCatalogue catalogue;
+  catalogue.meshes_ = std::make_unique<LevelMeshes>();
+  LevelPrefabsBuilder builder(*catalogue.meshes_);
+  catalogue.settings_.resize(static_cast<std::size_t>(count));
+  catalogue.prefabs_.Levels.resize(static_cast<std::size_t>(count));
+  for (int index = 0; index < count; ++index) {
+    LevelFileLoad load = LoadLevel(folder / LevelFile::FileName(index));
+    if (!load.ok()) {
+      catalogue.failures_.push_back({index, std::move(load.error)});
+      continue;
+    }
+    auto settings = std::make_unique<const LevelSettings>(std::move(*load.level));
+    catalogue.prefabs_.Levels[static_cast<std::size_t>(index)] = builder.Build(*settings, index);
+    catalogue.settings_[static_cast<std::size_t>(index)] = std::move(settings);
+  }
+  if (!catalogue.failures_.empty()) {
+    std::string which;
+    for (const LevelLoadFailure& failure : catalogue.failures_) {
+      which += (which.empty() ? "" : ", ") + LevelFile::FileName(failure.index);
+    }
+    platform::Log::Error("[Levels] " + std::to_string(catalogue.failures_.size()) + " of " + std::to_string(count) +
+                         " levels in " + folder.generic_string() + " could not be loaded (" + which +
+                         (catalogue.IsLoaded(0) ? "); the first level is played in their place"
+                                                : "); the first level is among them, so there is no level to fall "
+                                                  "back to: reinstall the game's data/levels folder"));
+  }
+  return catalogue;
+}
+
+LevelCatalogue LevelCatalogue::LoadShipped() { return Load(GameDataDirectory() / "levels"); }
+
+const LevelSettings* LevelCatalogue::settings(int index) const {
+  if (index < 0 || index >= count()) return nullptr;
+  return settings_[static_cast<std::size_t>(index)].get();
+}

@@ -1,0 +1,128 @@
+#include "level/LevelMeshes.h"
+
+#include <cassert>
+#include <cstdio>
+
+#include "platform/render/MeshShapes.h"
+
+namespace {
+
+using core::Vector3;
+using platform::Color;
+using platform::Mesh;
+
+/// Adds `part` to `into`, moved by `offset`; `turnOnSide` lays a round shape's axis along x
+/// (a tyre). With `color`, the part's vertices take it (the merged mesh then has colours).
+void Append(Mesh& into, const Mesh& part, Vector3 offset, bool turnOnSide = false, const Color* color = nullptr) {
+  const auto first = static_cast<std::uint32_t>(into.vertices.size());
+  for (std::size_t i = 0; i < part.vertices.size(); ++i) {
+    Vector3 v = part.vertices[i];
+    Vector3 n = part.normals[i];
+    if (turnOnSide) {  // a quarter turn about z: the up axis lies along x
+      v = {-v.y, v.x, v.z};
+      n = {-n.y, n.x, n.z};
+    }
+    into.vertices.push_back(v + offset);
+    into.normals.push_back(n);
+    if (color) into.colors.push_back(*color);
+  }
+  for (std::uint32_t index : part.indices) into.indices.push_back(first + index);
+}
+
+std::shared_ptr<const Mesh> Finish(Mesh mesh, std::string name) {
+  mesh.name = std::move(name);
+  mesh.RecalculateBounds();
+  assert(mesh.IsValid());
+  return std::make_shared<const Mesh>(std::move(mesh));
+}
+
+std::string Key(const char* kind, float a, float b, float c, int extra = 0) {
+  char key[96];
+  std::snprintf(key, sizeof key, "%s %.3f %.3f %.3f %d", kind, a, b, c, extra);
+  return key;
+}
+
+Mesh ConeMesh(Vector3 size) {
+  Mesh mesh;
+  const float plate = std::min(0.05f, size.y * 0.1f);
+  Append(mesh, platform::MeshShapes::Box({size.x, plate, size.z}), {0, plate * 0.5f, 0});
+  const float radius = 0.42f * std::min(size.x, size.z);
+  const float height = size.y - plate;
+  Append(mesh, platform::MeshShapes::Cone(radius, height, 10), {0, plate + height * 0.5f, 0});
+  return mesh;
+}
+
+/// Body, cabin and four tyres: enough to read as a car from the orbit camera.
+Mesh ParkedCarMesh(Vector3 size) {
+  const Color paint = Color::white();  // the renderer's colour paints it
+  const Color glass{0.3f, 0.33f, 0.38f, 1};
+  const Color tyre{0.08f, 0.08f, 0.08f, 1};
+  const float clearance = 0.18f;
+  const float bodyHeight = size.y * 0.42f;
+  const float cabinHeight = size.y - clearance - bodyHeight;
+  Mesh mesh;
+  Append(mesh, platform::MeshShapes::Box({size.x, bodyHeight, size.z}), {0, clearance + bodyHeight * 0.5f, 0}, false,
+         &paint);
+  Append(mesh, platform::MeshShapes::Box({size.x * 0.86f, cabinHeight, size.z * 0.5f}),
+         {0, clearance + bodyHeight + cabinHeight * 0.5f, -size.z * 0.05f}, false, &glass);
+  const float radius = 0.31f, width = 0.22f;
+  const Mesh wheel = platform::MeshShapes::Cylinder(radius, width, 10);
+  for (float x : {-1.0f, 1.0f}) {
+    for (float z : {-1.0f, 1.0f}) {
+      Append(mesh, wheel, {x * (size.x * 0.5f - width * 0.5f), radius, z * size.z * 0.32f}, true, &tyre);
+    }
+  }
+  return mesh;
+}
+
+Mesh BayMesh(const SpotSettings& spot) {
+  const float w = spot.bayWidth * 0.5f, l = spot.bayLength * 0.5f, line = LevelMeshes::kLineWidth;
+  const float thick = 0.005f, y = LevelMeshes::kLineLift + thick * 0.5f;
+  Mesh mesh;
+  if (spot.lines & BayLines::kLeft) Append(mesh, platform::MeshShapes::Box({line, thick, 2 * l + line}), {-w, y, 0});
+  if (spot.lines & BayLines::kRight) Append(mesh, platform::MeshShapes::Box({line, thick, 2 * l + line}), {w, y, 0});
+  if (spot.lines & BayLines::kBack) Append(mesh, platform::MeshShapes::Box({2 * w + line, thick, line}), {0, y, l});
+  if (spot.lines & BayLines::kFront) Append(mesh, platform::MeshShapes::Box({2 * w + line, thick, line}), {0, y, -l});
+  return mesh;
+}
+
+}  // namespace
+
+template <class Make>
+std::shared_ptr<const Mesh> LevelMeshes::Cached(const std::string& key, Make&& make) {
+  auto [at, added] = meshes_.try_emplace(key);
+  if (added) at->second = Finish(make(), key);
+  return at->second;
+}
+
+std::shared_ptr<const Mesh> LevelMeshes::Ground(const GroundSettings& ground) {
+  return Cached(Key("ground", ground.width, kGroundThickness, ground.length), [&] {
+    Mesh mesh;
+    Append(mesh, platform::MeshShapes::Box({ground.width, kGroundThickness, ground.length}),
+           {0, -kGroundThickness * 0.5f, 0});
+    return mesh;
+  });
+}
+
+std::shared_ptr<const Mesh> LevelMeshes::Barrier(const BarrierSettings& barrier) {
+  const Vector3 size = barrier.size;
+  switch (barrier.kind) {
+    case BarrierKind::Cone:
+      return Cached(Key("cone", size.x, size.y, size.z), [&] { return ConeMesh(size); });
+    case BarrierKind::ParkedCar:
+      return Cached(Key("parkedCar", size.x, size.y, size.z), [&] { return ParkedCarMesh(size); });
+    case BarrierKind::Wall:
+    case BarrierKind::Kerb:
+      break;
+  }
+  // Walls and kerbs are plain blocks of their size.
+  return Cached(Key("block", size.x, size.y, size.z), [&] {
+    Mesh mesh;
+    Append(mesh, platform::MeshShapes::Box(size), {0, size.y * 0.5f, 0});
+    return mesh;
+  });
+}
+
+std::shared_ptr<const Mesh> LevelMeshes::Bay(const SpotSettings& spot) {
+  return Cached(Key("bay", spot.bayWidth, spot.bayLength, 0, spot.lines), [&] { return BayMesh(spot); });
+}

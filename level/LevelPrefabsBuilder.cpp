@@ -1,0 +1,123 @@
+#include "level/LevelPrefabsBuilder.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Quaternion.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace {
+
+using core::Quaternion;
+using core::Vector3;
+
+/// One object of a level, worked out in full before any copy is made.
+struct Piece {
+  std::string_view name;
+  std::string_view tag;
+  Vector3 position;
+  Quaternion rotation;
+  bool collider = false;
+  bool trigger = false;
+  Vector3 colliderCenter;
+  Vector3 colliderSize{1, 1, 1};
+  std::shared_ptr<const platform::Mesh> mesh;
+  platform::Color color;
+  bool castShadows = true;
+};
+
+std::string_view BarrierName(BarrierKind kind) {
+  switch (kind) {
+    case BarrierKind::Cone: return "Cone";
+    case BarrierKind::Wall: return "Wall";
+    case BarrierKind::Kerb: return "Kerb";
+    case BarrierKind::ParkedCar: return "ParkedCar";
+  }
+  return "Barrier";
+}
+
+Quaternion Yaw(float degrees) { return Quaternion::Euler(0, degrees, 0); }
+
+}  // namespace
+
+std::shared_ptr<const platform::ObjectTemplate> LevelPrefabsBuilder::Build(const LevelSettings& level, int index) {
+  auto pieces = std::make_shared<std::vector<Piece>>();
+  pieces->reserve(level.barriers.size() + 3);
+
+  Piece spawn;
+  spawn.name = kSpawnPointName;
+  spawn.tag = "Untagged";
+  spawn.position = level.spawn.position;
+  spawn.rotation = Yaw(level.spawn.yaw);
+  pieces->push_back(std::move(spawn));
+
+  const GroundSettings& g = level.ground;
+  Piece ground;
+  ground.name = "Ground";
+  ground.tag = "Untagged";
+  ground.position = {g.centerX, 0, g.centerZ};
+  ground.collider = true;
+  ground.colliderSize = {g.width, kGroundColliderDepth, g.length};
+  ground.colliderCenter = {0, -kGroundColliderDepth * 0.5f, 0};
+  ground.mesh = meshes_.Ground(g);
+  ground.color = g.color;
+  ground.castShadows = false;
+  pieces->push_back(std::move(ground));
+
+  for (const BarrierSettings& barrier : level.barriers) {
+    Piece piece;
+    piece.name = BarrierName(barrier.kind);
+    piece.tag = kBarrierTag;
+    piece.position = barrier.position;
+    piece.rotation = Yaw(barrier.yaw);
+    piece.collider = true;
+    piece.colliderSize = barrier.size;
+    piece.colliderCenter = {0, barrier.size.y * 0.5f, 0};
+    piece.mesh = meshes_.Barrier(barrier);
+    piece.color = barrier.color;
+    pieces->push_back(std::move(piece));
+  }
+
+  const SpotSettings& s = level.spot;
+  Piece spot;
+  spot.name = kSpotName;
+  spot.tag = kFinishTag;
+  spot.position = s.position;
+  spot.rotation = Yaw(s.yaw);
+  spot.collider = true;
+  spot.trigger = true;
+  spot.colliderSize = s.triggerSize;
+  spot.colliderCenter = s.triggerCenter;
+  spot.mesh = meshes_.Bay(s);
+  spot.color = g.lineColor;
+  spot.castShadows = false;
+  pieces->push_back(std::move(spot));
+
+  std::string name = "Level " + std::to_string(index + 1);
+  return platform::ObjectTemplate::Make(std::move(name), [pieces](platform::GameObject& root) {
+    platform::Engine& engine = root.engine();
+    for (const Piece& piece : *pieces) {
+      platform::GameObject& object = engine.CreateObject(std::string(piece.name), &root.transform());
+      object.SetTag(std::string(piece.tag));
+      platform::Transform& transform = object.transform();
+      transform.SetLocalPosition(piece.position);
+      transform.SetLocalRotation(piece.rotation);
+      if (piece.collider) {
+        auto& collider = object.AddComponent<platform::BoxCollider>();
+        collider.size = piece.colliderSize;
+        collider.center = piece.colliderCenter;
+        collider.isTrigger = piece.trigger;
+      }
+      if (piece.mesh) {
+        auto& renderer = object.AddComponent<platform::MeshRenderer>();
+        renderer.mesh = piece.mesh;
+        renderer.color = piece.color;
+        renderer.castShadows = piece.castShadows;
+      }
+    }
+  });
+}

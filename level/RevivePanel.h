@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace platform {
+class GameObject;
+class Image;
+}  // namespace platform
+
+/// The revive offer: a countdown bar, a revive button for a rewarded video, and a decline
+/// button that appears only once the bar is full (4 s).
+class RevivePanel : public platform::Component {
+ public:
+  platform::GameObject* nothaksButton = nullptr;  ///< the decline button
+  platform::Image* fillBar = nullptr;             ///< the countdown bar
+
+  void ActivateNoThanksButton();
+  /// Declines: the level fails and the offer closes.
+  void NothanksButton();
+  /// Asks for a rewarded video whose reward revives the car.
+  void ReviveButton();
+
+ protected:
+  /// Every showing restarts the countdown.
+  void OnEnable() override;
+};

@@ -1,0 +1,56 @@
+#include "platform/audio/ClipLibrary.h"
+
+#include <utility>
+#include <vector>
+
+#include "platform/Log.h"
+
+namespace platform {
+namespace {
+
+/// One clip that plays `first`, then `second` (a beep and its pause, looped as a pair).
+std::shared_ptr<const AudioClip> Joined(std::string name, const AudioClip& first, const AudioClip& second) {
+  std::vector<std::int16_t> samples = first.samples();
+  samples.insert(samples.end(), second.samples().begin(), second.samples().end());
+  return std::make_shared<const AudioClip>(std::move(name), std::move(samples), 1, first.sampleRate());
+}
+
+std::shared_ptr<const AudioClip> Placeholder(std::string_view name) {
+  const std::string clipName(name);
+  // Looping clips hold a whole number of cycles so the loop point does not click.
+  if (name == "engine_start") return AudioClip::Tone(clipName, 0.6, 120.0f, 0.3f);
+  if (name == "gear_shift") return AudioClip::Tone(clipName, 0.08, 900.0f, 0.3f);
+  if (name == "car_hit") return AudioClip::Tone(clipName, 0.2, 70.0f, 0.6f);
+  if (name == "reverse_beep") {
+    return Joined(clipName, *AudioClip::Tone(clipName, 0.25, 1000.0f, 0.25f), *AudioClip::Silence(clipName, 0.25));
+  }
+  if (name == "engine_idle") return AudioClip::Tone(clipName, 1.0, 50.0f, 0.2f);
+  if (name == "ui_click") return AudioClip::Tone(clipName, 0.03, 1500.0f, 0.3f);
+  // Music stays silent until the real track is made: a placeholder drone would grate.
+  if (name == "music") return AudioClip::Silence(clipName, 4.0);
+  return nullptr;
+}
+
+}  // namespace
+
+ClipLibrary::ClipLibrary(Source source) : source_(std::move(source)) {}
+
+std::shared_ptr<const AudioClip> ClipLibrary::Get(std::string_view name) {
+  if (const auto found = clips_.find(name); found != clips_.end()) return found->second;
+  std::shared_ptr<const AudioClip> clip = source_ ? source_(name) : nullptr;
+  if (!clip) {
+    Log::Warning("[Audio] no clip named '" + std::string(name) + "'; it plays as silence");
+    clip = AudioClip::Silence(std::string(name), 0.1);
+  }
+  clips_.emplace(std::string(name), clip);
+  return clip;
+}
+
+ClipLibrary::Source ClipLibrary::Placeholders() { return Placeholder; }
+
+ClipLibrary& ClipLibrary::Shared() {
+  static ClipLibrary library;
+  return library;
+}
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+# Regenerates the levels into SCRATCH and compares them with SHIPPED, file by file.
+# Run by CTest: cmake -DGENERATOR=... -DSHIPPED=... -DSCRATCH=... -P CompareLevels.cmake
+file(REMOVE_RECURSE "${SCRATCH}")
+execute_process(COMMAND "${GENERATOR}" --out "${SCRATCH}" --quiet RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "level_generator failed (${result})")
+endif()
+
+file(GLOB generated RELATIVE "${SCRATCH}" "${SCRATCH}/level_*.json")
+file(GLOB shipped RELATIVE "${SHIPPED}" "${SHIPPED}/level_*.json")
+list(SORT generated)
+list(SORT shipped)
+if(NOT generated STREQUAL shipped)
+  message(FATAL_ERROR "data/levels/ does not hold exactly the generated files; run level_generator --out data/levels")
+endif()
+set(differ "")
+foreach(name IN LISTS generated)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${SCRATCH}/${name}" "${SHIPPED}/${name}"
+                  RESULT_VARIABLE same)
+  if(NOT same EQUAL 0)
+    list(APPEND differ "${name}")
+  endif()
+endforeach()
+if(differ)
+  message(FATAL_ERROR "these shipped levels differ from what the generator writes: ${differ}")
+endif()
+list(LENGTH generated count)
+message(STATUS "${count} levels reproduced byte for byte")

@@ -1,0 +1,18 @@
+#include "vehicle/DataDirectory.h"
+
+#include <cstdlib>
+
+#ifndef PARKING_DEFAULT_DATA_DIR
+#error "PARKING_DEFAULT_DATA_DIR must name the data folder (set in vehicle/CMakeLists.txt)"
+#endif
+
+std::filesystem::path GameDataDirectory() {
+  if (const char* fromEnvironment = std::getenv("PARKING_DATA_DIR"); fromEnvironment && *fromEnvironment) {
+    return fromEnvironment;
+  }
+  return PARKING_DEFAULT_DATA_DIR;
+}
+
+std::filesystem::path GameDataFile(std::string_view relativePath) {
+  return GameDataDirectory() / std::filesystem::path(relativePath);
+}
