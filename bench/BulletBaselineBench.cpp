@@ -24,7 +24,8 @@ constexpr btScalar kSpotZ = kBarrierSpacing * kBarriersPerRow + 4;
 
 // The car.
 constexpr btScalar kChassisMass = 1200;      // (kg)
-constexpr btScalar kEngineForce = 800;       // (N) per driven wheel: a slow roll, awake all along
+constexpr btScalar kEngineForce = 800;       // (N) per driven wheel, while below the roll speed
+constexpr btScalar kRollSpeed = 2;           // (m/s): a slow roll down the lane, awake all along
 constexpr btScalar kWheelRadius = 0.35f;     // (m)
 constexpr btScalar kSuspensionRest = 0.3f;   // (m)
 constexpr btScalar kStep = 0.02f;            // (s), the engine's fixed step
@@ -93,7 +94,8 @@ class Course {
   }
 
   void Step() {
-    for (int wheel = 2; wheel < 4; ++wheel) vehicle_->applyEngineForce(kEngineForce, wheel);
+    const btScalar force = speed() < kRollSpeed ? kEngineForce : 0;
+    for (int wheel = 2; wheel < 4; ++wheel) vehicle_->applyEngineForce(force, wheel);
     world_.stepSimulation(kStep, 1, kStep);
     if (chassis_->getCenterOfMassPosition().z() > kResetZ) {
       Reset();

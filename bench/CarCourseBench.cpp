@@ -18,7 +18,7 @@ namespace {
 
 // The course: a lane between two rows of 30 barriers, the finish just past its end.
 constexpr int kBarriersPerRow = 30;
-constexpr float kBarrierSpacing = 3;  // (m) along the lane
+constexpr float kBarrierSpacing = 3;    // (m) along the lane
 constexpr float kLaneHalfWidth = 2.5f;  // (m) from the lane's middle to a row
 constexpr float kStartZ = -2;           // (m)
 // The car goes back to the start before it reaches the finish, which would hold it braked.
@@ -67,8 +67,7 @@ void BM_CarCourseStep(benchmark::State& state) {
 
   platform::Engine engine;
   BuildCourse(engine);
-  platform::GameObject& root =
-      engine.Instantiate(*cars.templates.at(0), {0, 0, kStartZ}, core::Quaternion::identity());
+  platform::GameObject& root = engine.Instantiate(*cars.templates.at(0), {0, 0, kStartZ}, core::Quaternion::identity());
   auto* car = root.GetComponent<SimpleCarController>();
   const double step = engine.time().fixedDeltaTime();
   engine.RunFrame(step);

@@ -370,6 +370,10 @@ std::string Quoted(std::string_view text) {
 
 }  // namespace
 
+namespace {
+LevelFileLoad Check(const Json& root, Reader& r);
+}  // namespace
+
 std::string LevelFile::FileName(int index) {
   char name[32];
   std::snprintf(name, sizeof name, "level_%03d.json", index);
@@ -393,14 +397,32 @@ LevelFileLoad LevelFile::Parse(std::string_view text, std::string_view fileLabel
   Json root;
   try {
     root = Json::parse(text);
-  } catch (const Json::parse_error& error) {
-    // nlohmann says "[json.exception.parse_error.101] parse error at line 3, column 5: ...".
+  } catch (const Json::exception& error) {
+    // nlohmann says "[json.exception.parse_error.101] parse error at line 3, column 5: ...",
+    // or "[json.exception.out_of_range.406] number overflow parsing '1e999'".
     std::string what = error.what();
-    const std::size_t at = what.find("parse error");
-    r.Fail("is not valid JSON", at == std::string::npos ? what : what.substr(at + 12));
+    if (const std::size_t tag = what.find("] "); tag != std::string::npos) what.erase(0, tag + 2);
+    if (what.rfind("parse error ", 0) == 0) {
+      what.erase(0, 12);
+    } else {
+      what = "(" + what + ")";
+    }
+    r.Fail("is not valid JSON", what);
     return {std::nullopt, r.error()};
   }
 
+  try {
+    return Check(root, r);
+  } catch (const Json::exception& error) {
+    // Every access above checks the type first; this is only so nothing can escape.
+    r.Fail("could not be read", std::string("(") + error.what() + ")");
+    return {std::nullopt, r.error()};
+  }
+}
+
+namespace {
+
+LevelFileLoad Check(const Json& root, Reader& r) {
   LevelSettings level;
   auto refuse = [&] { return LevelFileLoad{std::nullopt, r.error()}; };
   if (!root.is_object()) {
@@ -411,7 +433,7 @@ LevelFileLoad LevelFile::Parse(std::string_view text, std::string_view fileLabel
 
   const Json* format = r.Member(root, "", "format", true, "write \"format\": 1 at the top of the file");
   if (!format) return refuse();
-  if (!format->is_number_integer() || format->get<long long>() != kFormat) {
+  if (!format->is_number_integer() || format->get<long long>() != LevelFile::kFormat) {
     r.Fail("format", "must be 1 (this game reads level files of format 1)");
     return refuse();
   }
@@ -446,6 +468,8 @@ LevelFileLoad LevelFile::Parse(std::string_view text, std::string_view fileLabel
   }
   return {std::move(level), {}};
 }
+
+}  // namespace
 
 std::string LevelFile::Write(const LevelSettings& level) {
   std::string out;

@@ -6,10 +6,9 @@
 #include <fstream>
 #include <initializer_list>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
 #include "vehicle/DataDirectory.h"
@@ -27,15 +26,22 @@ std::string NumberText(double value) {
 
 std::string KindOf(const json& value) {
   switch (value.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::object: return "an object";
-    case json::value_t::array: return "an array";
-    case json::value_t::string: return "a string";
-    case json::value_t::boolean: return value.get<bool>() ? "true" : "false";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::object:
+      return "an object";
+    case json::value_t::array:
+      return "an array";
+    case json::value_t::string:
+      return "a string";
+    case json::value_t::boolean:
+      return value.get<bool>() ? "true" : "false";
     case json::value_t::number_integer:
     case json::value_t::number_unsigned:
-    case json::value_t::number_float: return NumberText(value.get<double>());
-    default: return "something else";
+    case json::value_t::number_float:
+      return NumberText(value.get<double>());
+    default:
+      return "something else";
   }
 }
 
@@ -281,13 +287,13 @@ CarSettings ReadCar(CarFileReader& reader, const json& car, int index, std::set<
     reader.Number(*wheels, "forceAppPointDistance", "wheels.forceAppPointDistance", w.forceAppPointDistance, Any());
     reader.Number(*wheels, "forwardStiffness", "wheels.forwardStiffness", w.forwardStiffness, Above(0));
     reader.Number(*wheels, "sidewaysStiffness", "wheels.sidewaysStiffness", w.sidewaysStiffness, Above(0));
-    reader.OnlyKnownKeys(*wheels, "wheels",
-                         {"trackWidth", "frontAxleZ", "rearAxleZ", "radius", "width", "mass", "suspensionDistance",
-                          "spring", "damper", "targetPosition", "forceAppPointDistance", "forwardStiffness",
-                          "sidewaysStiffness"});
+    reader.OnlyKnownKeys(
+        *wheels, "wheels",
+        {"trackWidth", "frontAxleZ", "rearAxleZ", "radius", "width", "mass", "suspensionDistance", "spring", "damper",
+         "targetPosition", "forceAppPointDistance", "forwardStiffness", "sidewaysStiffness"});
     if (!reader.failed() && w.frontAxleZ <= w.rearAxleZ) {
-      reader.Fail("wheels.frontAxleZ", "must be ahead of wheels.rearAxleZ (got " + NumberText(w.frontAxleZ) +
-                                           " and " + NumberText(w.rearAxleZ) + ")");
+      reader.Fail("wheels.frontAxleZ", "must be ahead of wheels.rearAxleZ (got " + NumberText(w.frontAxleZ) + " and " +
+                                           NumberText(w.rearAxleZ) + ")");
     }
     // A centre of mass outside the wheelbase tips the car onto its nose or tail.
     if (!reader.failed() && (settings.centerOfMass.z <= w.rearAxleZ || settings.centerOfMass.z >= w.frontAxleZ)) {
@@ -400,7 +406,8 @@ CarCatalogueLoad CarCatalogue::Parse(std::string_view text, std::string_view fil
 CarCatalogueLoad CarCatalogue::Load(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    return Refused("[Cars] " + file.string() + ": cannot be opened; check that the file exists (data folder: set "
+    return Refused("[Cars] " + file.string() +
+                   ": cannot be opened; check that the file exists (data folder: set "
                    "PARKING_DATA_DIR to move it)");
   }
   std::ostringstream text;

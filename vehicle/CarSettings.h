@@ -10,19 +10,19 @@
 /// Positions are in the car's local space: x right, y up, z forward, with the origin on
 /// the ground under the middle of the car when it rests on its wheels.
 struct CarWheelSettings {
-  float trackWidth = 1.5f;            ///< distance between the left and right wheel centres (m)
-  float frontAxleZ = 1.2f;            ///< front axle, forward of the origin (m)
-  float rearAxleZ = -1.2f;            ///< rear axle, behind the origin (m)
-  float radius = 0.32f;               ///< (m)
-  float width = 0.22f;                ///< tyre width, for the drawn wheel only (m)
-  float mass = 20;                    ///< one wheel, for its spin inertia (kg)
-  float suspensionDistance = 0.2f;    ///< suspension travel (m)
-  float spring = 35000;               ///< spring rate (N/m)
-  float damper = 4500;                ///< damper rate (N s/m)
-  float targetPosition = 0.5f;        ///< rest point along the travel, 0 extended to 1 compressed
-  float forceAppPointDistance = 0;    ///< where the wheel forces act, up from the wheel's rest (m)
-  float forwardStiffness = 1;         ///< grip along the rolling direction (factor)
-  float sidewaysStiffness = 1;        ///< grip across the wheel (factor)
+  float trackWidth = 1.5f;          ///< distance between the left and right wheel centres (m)
+  float frontAxleZ = 1.2f;          ///< front axle, forward of the origin (m)
+  float rearAxleZ = -1.2f;          ///< rear axle, behind the origin (m)
+  float radius = 0.32f;             ///< (m)
+  float width = 0.22f;              ///< tyre width, for the drawn wheel only (m)
+  float mass = 20;                  ///< one wheel, for its spin inertia (kg)
+  float suspensionDistance = 0.2f;  ///< suspension travel (m)
+  float spring = 35000;             ///< spring rate (N/m)
+  float damper = 4500;              ///< damper rate (N s/m)
+  float targetPosition = 0.5f;      ///< rest point along the travel, 0 extended to 1 compressed
+  float forceAppPointDistance = 0;  ///< where the wheel forces act, up from the wheel's rest (m)
+  float forwardStiffness = 1;       ///< grip along the rolling direction (factor)
+  float sidewaysStiffness = 1;      ///< grip across the wheel (factor)
 };
 
 /// The car controller's editor-set tuning. Optional values keep the controller's own
@@ -50,13 +50,13 @@ struct CarGarageSettings {
 struct CarSettings {
   std::string name;
 
-  core::Vector3 bodySize{1.7f, 0.6f, 4.0f};     ///< chassis box, the car's collider (m)
-  core::Vector3 bodyCenter{0, 0.6f, 0};         ///< middle of the chassis box (m)
-  float bodyMass = 1200;                        ///< (kg)
-  core::Vector3 centerOfMass{0, 0.4f, 0.1f};    ///< the "COM" marker, low and a little forward (m)
+  core::Vector3 bodySize{1.7f, 0.6f, 4.0f};   ///< chassis box, the car's collider (m)
+  core::Vector3 bodyCenter{0, 0.6f, 0};       ///< middle of the chassis box (m)
+  float bodyMass = 1200;                      ///< (kg)
+  core::Vector3 centerOfMass{0, 0.4f, 0.1f};  ///< the "COM" marker, low and a little forward (m)
 
-  core::Vector3 cabinSize{1.5f, 0.5f, 2.0f};    ///< drawn only (m)
-  core::Vector3 cabinCenter{0, 1.15f, -0.2f};   ///< (m)
+  core::Vector3 cabinSize{1.5f, 0.5f, 2.0f};   ///< drawn only (m)
+  core::Vector3 cabinCenter{0, 1.15f, -0.2f};  ///< (m)
 
   CarWheelSettings wheels;
   CarDriveSettings drive;

@@ -13,10 +13,10 @@
 /// body has not been weighed by the physics world) is left as it is.
 class EasySuspension : public platform::Component {
  public:
-  float naturalFrequency = 10;       ///< natural frequency of each wheel's spring (1/s)
-  float dampingRatio = 0.8f;         ///< 1 = critically damped
-  float forceShift = 0.03f;          ///< how far below the centre of mass the wheel forces act (m)
-  bool setSuspensionDistance = true; ///< also set the suspension travel
+  float naturalFrequency = 10;        ///< natural frequency of each wheel's spring (1/s)
+  float dampingRatio = 0.8f;          ///< 1 = critically damped
+  float forceShift = 0.03f;           ///< how far below the centre of mass the wheel forces act (m)
+  bool setSuspensionDistance = true;  ///< also set the suspension travel
 
  protected:
   void Update() override;

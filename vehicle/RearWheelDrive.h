@@ -21,9 +21,9 @@ class RearWheelDrive : public platform::Component {
   std::vector<platform::WheelCollider*> wheels;  // every wheel collider below, found at start
 
  public:
-  float maxAngle = 30;      ///< steer angle at full input (degrees)
-  float maxTorque = 300;    ///< motor torque per driven wheel at full input (N m)
-  float brakeForce = 100;   ///< brake torque per driven wheel while braking (N m)
+  float maxAngle = 30;         ///< steer angle at full input (degrees)
+  float maxTorque = 300;       ///< motor torque per driven wheel at full input (N m)
+  float brakeForce = 100;      ///< brake torque per driven wheel while braking (N m)
   core::PrefabRef wheelShape;  ///< optional drawn wheel, copied onto every wheel collider
 
  private:

@@ -24,8 +24,8 @@ class ClipLibrary {
   using Source = std::function<std::shared_ptr<const AudioClip>(std::string_view name)>;
 
   /// Every clip name the game asks for.
-  static constexpr std::array<std::string_view, 7> kNames{
-      "engine_start", "gear_shift", "car_hit", "reverse_beep", "engine_idle", "ui_click", "music"};
+  static constexpr std::array<std::string_view, 7> kNames{"engine_start", "gear_shift", "car_hit", "reverse_beep",
+                                                          "engine_idle",  "ui_click",   "music"};
 
   explicit ClipLibrary(Source source = Placeholders());
 

@@ -6,13 +6,14 @@
 #include <string>
 
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
 #include "platform/physics/BulletConversions.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/CollisionTags.h"
+#include "platform/physics/RayQuery.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/physics/WheelSimulation.h"
@@ -23,23 +24,12 @@ namespace {
 using core::Quaternion;
 using core::Vector3;
 
-// What a collision object's user pointer points at.
-constexpr int kBodyTag = 1;
-constexpr int kColliderTag = 2;
-
 // Rays are clipped to this length (m): "no limit" must still give Bullet two end points.
 constexpr float kMaxRayLength = 1e5f;
 // Bodies fall asleep when slower than these for Bullet's two seconds (m/s, radians/s).
 // Bullet's own defaults (0.8 and 1.0) would freeze a car creeping into its parking spot.
 constexpr float kSleepLinear = 0.05f;
 constexpr float kSleepAngular = 0.05f;
-
-BodyState* BodyOf(const btCollisionObject* object) {
-  return object->getUserIndex() == kBodyTag ? static_cast<BodyState*>(object->getUserPointer()) : nullptr;
-}
-ColliderState* OwnColliderOf(const btCollisionObject* object) {
-  return object->getUserIndex() == kColliderTag ? static_cast<ColliderState*>(object->getUserPointer()) : nullptr;
-}
 
 btTransform PoseOf(const Transform& transform) { return ToBullet(transform.rotation(), transform.position()); }
 
@@ -94,84 +84,13 @@ void DeliverTo(GameObject& object, const Collision* collision, Collider* trigger
   }
 }
 
-/// Ray filter and collector: layers, triggers and an ignored body, per collider (a body's
-/// compound holds colliders of different objects and layers).
-class RayCollector : public btCollisionWorld::RayResultCallback {
- public:
-  RayCollector(const RaycastQuery& query, bool hitTriggers, bool collectAll)
-      : query_(query), hitTriggers_(hitTriggers), collectAll_(collectAll) {
-    // mutated
-  }
-
-  struct Hit {
-    const ColliderState* collider;
-    btScalar fraction;
-    btVector3 normal;
-  };
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (const BodyState* body = BodyOf(object)) return body->component != query_.ignoreBody && !body->solids.empty();
-    if (const ColliderState* collider = OwnColliderOf(object)) return Accepts(*collider);
-    return false;
-  }
-
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-    const ColliderState* collider = OwnColliderOf(result.m_collisionObject);
-    if (const BodyState* body = BodyOf(result.m_collisionObject)) {
-      // A compound reports the child it hit as the "triangle" index.
-      const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : 0;
-      if (child >= 0 && child < static_cast<int>(body->solids.size())) collider = body->solids[child];
-    }
-    if (!collider || !Accepts(*collider)) return m_closestHitFraction;
-    btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                          : result.m_collisionObject->getWorldTransform().getBasis() *
-                                                result.m_hitNormalLocal;
-    if (collectAll_) {
-      auto same = std::find_if(hits_.begin(), hits_.end(), [&](const Hit& hit) { return hit.collider == collider; });
-      if (same == hits_.end()) {
-        hits_.push_back(Hit{collider, result.m_hitFraction, normal});
-      } else if (result.m_hitFraction < same->fraction) {
-        *same = Hit{collider, result.m_hitFraction, normal};
-      }
-      m_collisionObject = result.m_collisionObject;
-      return m_closestHitFraction;
-    }
-    if (result.m_hitFraction < m_closestHitFraction) {
-      m_closestHitFraction = result.m_hitFraction;
-      m_collisionObject = result.m_collisionObject;
-      hits_.assign(1, Hit{collider, result.m_hitFraction, normal});
-    }
-    return m_closestHitFraction;
-  }
-
-  const std::vector<Hit>& hits() const { return hits_; }
-
- private:
-  bool Accepts(const ColliderState& collider) const {
-    if (collider.trigger && !hitTriggers_) return false;
-    if (query_.ignoreBody && collider.body && collider.body->component == query_.ignoreBody) return false;
-    const int layer = collider.collider->gameObject().layer();
-    return ((query_.layerMask >> layer) & 1u) != 0;
-  }
-
-  const RaycastQuery& query_;
-  bool hitTriggers_;
-  bool collectAll_;
-  std::vector<Hit> hits_;
-};
-
-RaycastHit MakeHit(const RayCollector::Hit& found, const btVector3& from, const btVector3& to, float length,
-                   const Vector3& direction) {
+RaycastHit MakeHit(const RayQuery::Hit& found, const btVector3& from, const btVector3& to, float length) {
   RaycastHit hit;
   hit.collider = found.collider->collider;
   hit.rigidbody = found.collider->body ? found.collider->body->component : nullptr;
   hit.point = FromBullet(from.lerp(to, found.fraction));
   hit.distance = found.fraction * length;
-  Vector3 normal = FromBullet(found.normal).normalized();
-  // Seen from the ray's side, whichever face of a triangle it met.
-  if (Vector3::Dot(normal, direction) > 0) normal = -normal;
-  hit.normal = normal;
+  hit.normal = FromBullet(found.normal);
   return hit;
 }
 
@@ -918,10 +837,10 @@ bool PhysicsScene::Raycast(const Vector3& origin, const Vector3& direction, Rayc
                             : query.triggers == QueryTriggerInteraction::Collide;
   const btVector3 from = ToBullet(origin);
   const btVector3 to = ToBullet(origin + unit * length);
-  RayCollector collector(query, triggers, false);
-  dynamics_.rayTest(from, to, collector);
-  if (collector.hits().empty()) return false;
-  hit = MakeHit(collector.hits().front(), from, to, length, unit);
+  RayQuery ray(from, to, query, triggers, false);
+  ray.Run(broadphase_);
+  if (!ray.nearest()) return false;
+  hit = MakeHit(*ray.nearest(), from, to, length);
   return true;
 }
 
@@ -936,14 +855,14 @@ std::vector<RaycastHit> PhysicsScene::RaycastAll(const Vector3& origin, const Ve
                             : query.triggers == QueryTriggerInteraction::Collide;
   const btVector3 from = ToBullet(origin);
   const btVector3 to = ToBullet(origin + unit * length);
-  RayCollector collector(query, triggers, true);
-  dynamics_.rayTest(from, to, collector);
-  std::vector<RayCollector::Hit> found = collector.hits();
-  std::sort(found.begin(), found.end(), [](const RayCollector::Hit& a, const RayCollector::Hit& b) {
+  RayQuery ray(from, to, query, triggers, true);
+  ray.Run(broadphase_);
+  std::vector<RayQuery::Hit>& found = ray.all();
+  std::sort(found.begin(), found.end(), [](const RayQuery::Hit& a, const RayQuery::Hit& b) {
     return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->id < b.collider->id;
   });
   hits.reserve(found.size());
-  for (const RayCollector::Hit& each : found) hits.push_back(MakeHit(each, from, to, length, unit));
+  for (const RayQuery::Hit& each : found) hits.push_back(MakeHit(each, from, to, length));
   return hits;
 }
 

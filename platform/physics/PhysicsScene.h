@@ -146,7 +146,8 @@ class PhysicsScene {
   core::Vector3 gravity_{0, -9.81f, 0};
   btDefaultCollisionConfiguration configuration_;
   btCollisionDispatcher dispatcher_{&configuration_};
-  btDbvtBroadphase broadphase_;
+  // Queries are reads, but the broadphase's ray walk keeps a scratch stack of its own.
+  mutable btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   btDiscreteDynamicsWorld dynamics_{&dispatcher_, &broadphase_, &solver_, &configuration_};
   PairFilter filter_;

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/Mathf.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -38,9 +39,8 @@ namespace {
 class LogCapture {
  public:
   LogCapture() {
-    previous_ = platform::Log::SetSink([this](platform::LogLevel level, std::string_view line) {
-      lines.emplace_back(level, std::string(line));
-    });
+    previous_ = platform::Log::SetSink(
+        [this](platform::LogLevel level, std::string_view line) { lines.emplace_back(level, std::string(line)); });
   }
   ~LogCapture() { platform::Log::SetSink(std::move(previous_)); }
 
@@ -67,9 +67,9 @@ constexpr float kKmhPerMetrePerSecond = 3.6f;
 
 /// How one car drives on a flat floor.
 struct DriveFigures {
-  float secondsTo30 = std::numeric_limits<float>::infinity();     ///< full gas from rest
-  float stoppingMetres = std::numeric_limits<float>::infinity();  ///< brake held from 30 km/h
-  float turningDiameter = std::numeric_limits<float>::infinity(); ///< full lock at a crawl (m)
+  float secondsTo30 = std::numeric_limits<float>::infinity();      ///< full gas from rest
+  float stoppingMetres = std::numeric_limits<float>::infinity();   ///< brake held from 30 km/h
+  float turningDiameter = std::numeric_limits<float>::infinity();  ///< full lock at a crawl (m)
 };
 
 /// Throttle for the turning circle: slow enough that the tyres do not run wide.
@@ -128,8 +128,8 @@ DriveFigures MeasureDrive(const std::shared_ptr<const platform::ObjectTemplate>&
     for (int step = 0; step < 1500 && turned < 450; ++step) {
       if (!world.RunPhysicsSteps(1)) break;
       const core::Vector2 now = car.transform().forward().xz();
-      turned += std::abs(std::atan2(heading.x * now.y - heading.y * now.x, heading.x * now.x + heading.y * now.y)) *
-                57.2958f;
+      const float turn = std::atan2(heading.x * now.y - heading.y * now.x, heading.x * now.x + heading.y * now.y);
+      turned += std::abs(turn) * core::Mathf::Rad2Deg;
       heading = now;
       if (turned >= 90) loop.push_back(car.transform().position().xz());
     }
@@ -159,7 +159,7 @@ TEST(CarCatalogueTest, ShippedCarsLoadAndTheGarageMatchesTheTemplates) {
     SCOPED_TRACE(car.name);
     EXPECT_TRUE(tunings.emplace(car.bodyMass, car.drive.motarForce, car.drive.maxSteeringAngle).second)
         << "two cars drive alike: a copied entry left untuned";
-    EXPECT_GE(car.drive.maxSpeed, 30.0f) << "every car must be able to reach the 30 km/h the courses expect";
+    EXPECT_GE(car.drive.maxSpeed, 30.0f) << "no car is capped below the usual 30 km/h";
     EXPECT_GE(car.garage.carPrice, load.cars[0].garage.carPrice) << "the starting car is the cheapest";
   }
 
@@ -200,7 +200,7 @@ constexpr std::string_view kGoodFile = R"({
 
 struct MalformedCase {
   const char* label;
-  std::string_view find;     ///< text of the good file to replace (empty: replace the whole file)
+  std::string_view find;  ///< text of the good file to replace (empty: replace the whole file)
   std::string_view replace;
   std::vector<std::string_view> expected;  ///< pieces the one error line must contain
 };
@@ -215,33 +215,54 @@ const std::vector<MalformedCase>& MalformedCases() {
       {"no cars", "", R"({ "cars": [] })", {"at least one car"}},
       {"car not an object", "", R"({ "cars": [ 7 ] })", {"car 0: must be an object (got 7)"}},
       {"missing name", R"("name": "Test",)", "", {"car 0: name is missing"}},
-      {"missing section", R"("cabin": { "size": [1.5, 0.5, 2.0], "center": [0, 1.15, -0.2] },)", "",
+      {"missing section",
+       R"("cabin": { "size": [1.5, 0.5, 2.0], "center": [0, 1.15, -0.2] },)",
+       "",
        {"car 0 \"Test\": cabin is missing"}},
       {"missing mass", R"("mass": 1000, )", "", {"car 0 \"Test\": body.mass is missing"}},
-      {"mass of the wrong type", R"("mass": 1000)", R"("mass": "heavy")",
+      {"mass of the wrong type",
+       R"("mass": 1000)",
+       R"("mass": "heavy")",
        {"car 0 \"Test\": body.mass must be a number (got a string)"}},
       {"negative mass", R"("mass": 1000)", R"("mass": -5)", {"car 0 \"Test\": body.mass must be above 0 (got -5)"}},
       {"zero radius", R"("radius": 0.32)", R"("radius": 0)", {"wheels.radius must be above 0 (got 0)"}},
       {"short vector", "[1.7, 0.6, 4.0]", "[1.7, 0.6]", {"body.size must be an array of 3 numbers (got 2)"}},
       {"flat body", "[1.7, 0.6, 4.0]", "[1.7, 0, 4.0]", {"body.size[1] must be above 0 (got 0)"}},
-      {"colour out of range", R"("body": [1, 0, 0])", R"("body": [1, 2, 0])",
+      {"colour out of range",
+       R"("body": [1, 0, 0])",
+       R"("body": [1, 2, 0])",
        {"colors.body[1] must be between 0 and 1 (got 2)"}},
-      {"fraction out of range", R"("maxNos": 0.5)", R"("maxNos": 1.5)",
+      {"fraction out of range",
+       R"("maxNos": 0.5)",
+       R"("maxNos": 1.5)",
        {"garage.maxNos must be between 0 and 1 (got 1.5)"}},
-      {"price not whole", R"("maxNos": 0.5)", R"("maxNos": 0.5, "carPrice": 12.5)",
+      {"price not whole",
+       R"("maxNos": 0.5)",
+       R"("maxNos": 0.5, "carPrice": 12.5)",
        {"garage.carPrice must be a whole number (got 12.5)"}},
-      {"target beyond the travel", R"("targetPosition": 0.5)", R"("targetPosition": 1.2)",
+      {"target beyond the travel",
+       R"("targetPosition": 0.5)",
+       R"("targetPosition": 1.2)",
        {"wheels.targetPosition must be between 0 and 1 (got 1.2)"}},
-      {"no steering", R"("maxSteeringAngle": 35)", R"("maxSteeringAngle": 0)",
+      {"no steering",
+       R"("maxSteeringAngle": 35)",
+       R"("maxSteeringAngle": 0)",
        {"controller.maxSteeringAngle must be above 0 and below 90 (got 0)"}},
-      {"misspelt optional value", R"("maxSteeringAngle": 35)", R"("maxSteeringAngle": 35, "downforce": 30)",
+      {"misspelt optional value",
+       R"("maxSteeringAngle": 35)",
+       R"("maxSteeringAngle": 35, "downforce": 30)",
        {"controller.downforce is not a known field"}},
       {"axles swapped", R"("frontAxleZ": 1.2)", R"("frontAxleZ": -1.5)", {"wheels.frontAxleZ must be ahead"}},
-      {"centre of mass behind the car", "[0, 0.4, 0.1]", "[0, 0.4, -1.9]",
+      {"centre of mass behind the car",
+       "[0, 0.4, 0.1]",
+       "[0, 0.4, -1.9]",
        {"body.centerOfMass must lie between the axles"}},
-      {"body in the ground", R"("center": [0, 0.6, 0])", R"("center": [0, 0.2, 0])",
+      {"body in the ground",
+       R"("center": [0, 0.6, 0])",
+       R"("center": [0, 0.2, 0])",
        {"body.center puts the bottom of the body at or below the ground"}},
-      {"second car named like the first", R"(} ]
+      {"second car named like the first",
+       R"(} ]
 })",
        R"(}, { "name": "Test" } ]
 })",
@@ -416,7 +437,8 @@ TEST(CarTemplateTest, EveryShippedCarComesOutWiredToItsData) {
     EXPECT_FLOAT_EQ(car->maxEngineRPM, data.drive.maxEngineRPM);
     EXPECT_FLOAT_EQ(car->maxSpeed, data.drive.maxSpeed);
 
-    for (const auto& clip : {car->carEngineAC, car->reverseBeepAC, car->gearShift, car->carhit, car->engineStartSound}) {
+    for (const auto& clip :
+         {car->carEngineAC, car->reverseBeepAC, car->gearShift, car->carhit, car->engineStartSound}) {
       EXPECT_NE(clip, nullptr);
     }
     std::set<const platform::AudioSource*> sources{car->cargearshitAudioSource, car->audiosourceengineStart,

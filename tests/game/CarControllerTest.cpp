@@ -99,7 +99,9 @@ TEST(CarController, SpeedCapCutsTheMotorAndFreezesTheInputs) {
     EXPECT_EQ(car.horizontalInput, 0);
   }
   rig.Steps(1);
-  if (car.speed >= car.maxSpeed) EXPECT_EQ(car.rearLW->motorTorque, 0);
+  if (car.speed >= car.maxSpeed) {
+    EXPECT_EQ(car.rearLW->motorTorque, 0);
+  }
 }
 
 TEST(CarController, TiltSteeringIsNotClamped) {
