@@ -3,32 +3,31 @@
 // to Bullet directly; it measures what Bullet itself costs, so BM_CarCourseStep can be held
 // against it.
 
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <memory>
 #include <vector>
-
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
-#include <btBulletDynamicsCommon.h>
 
 namespace {
 
 // The course, laid out like BM_CarCourseStep's: a lane between two rows of 30 barriers
 // (0.5 x 1 x 2 m), the parking spot just past the lane's end.
 constexpr int kBarriersPerRow = 30;
-constexpr btScalar kBarrierSpacing = 3;   // (m) along the lane
+constexpr btScalar kBarrierSpacing = 3;    // (m) along the lane
 constexpr btScalar kLaneHalfWidth = 2.5f;  // (m) from the lane's middle to a row
 constexpr btScalar kStartZ = -2;           // (m)
 constexpr btScalar kResetZ = kBarrierSpacing * kBarriersPerRow - 6;
 constexpr btScalar kSpotZ = kBarrierSpacing * kBarriersPerRow + 4;
 
 // The car.
-constexpr btScalar kChassisMass = 1200;      // (kg)
-constexpr btScalar kEngineForce = 800;       // (N) per driven wheel, while below the roll speed
-constexpr btScalar kRollSpeed = 2;           // (m/s): a slow roll down the lane, awake all along
-constexpr btScalar kWheelRadius = 0.35f;     // (m)
-constexpr btScalar kSuspensionRest = 0.3f;   // (m)
-constexpr btScalar kStep = 0.02f;            // (s), the engine's fixed step
+constexpr btScalar kChassisMass = 1200;     // (kg)
+constexpr btScalar kEngineForce = 800;      // (N) per driven wheel, while below the roll speed
+constexpr btScalar kRollSpeed = 2;          // (m/s): a slow roll down the lane, awake all along
+constexpr btScalar kWheelRadius = 0.35f;    // (m)
+constexpr btScalar kSuspensionRest = 0.3f;  // (m)
+constexpr btScalar kStep = 0.02f;           // (s), the engine's fixed step
 
 class Course {
  public:

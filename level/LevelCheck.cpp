@@ -16,9 +16,10 @@ float YawDelta(float a, float b) {
   return delta;
 }
 
-std::string Describe(const char* format, double a, double b = 0, double c = 0) {
+template <class... Args>
+std::string Describe(const char* format, Args... args) {
   char text[256];
-  std::snprintf(text, sizeof text, format, a, b, c);
+  std::snprintf(text, sizeof text, format, args...);
   return text;
 }
 
@@ -108,18 +109,18 @@ std::string LevelCheck::SpotProblem(const LevelSettings& level, const Sweep& swe
   core.halfWidth = std::max(trigger.halfWidth - kTriggerReach, 0.0f);
   core.halfLength = std::max(trigger.halfLength - kTriggerReach, 0.0f);
   if (!Overlaps(Footprint(end, path.carWidth, path.carLength), core)) {
-    return Describe("a %.1f m car at the path's last pose does not reach %.2f m into the trigger", path.carLength,
-                    kTriggerReach);
+    return Describe("a %.1f m car at the path's last pose does not reach %.2f m into the trigger",
+                    static_cast<double>(path.carLength), static_cast<double>(kTriggerReach));
   }
   if (!Overlaps(Footprint(end, kShortCarWidth, kShortCarLength), core)) {
-    return Describe("a %.1f m car at the path's last pose does not reach %.2f m into the trigger", kShortCarLength,
-                    kTriggerReach);
+    return Describe("a %.1f m car at the path's last pose does not reach %.2f m into the trigger",
+                    static_cast<double>(kShortCarLength), static_cast<double>(kTriggerReach));
   }
   for (const OrientedRect& car : sweep.rects) {
     if (!Overlaps(car, trigger)) continue;
     if (!bay.Contains(car.x, car.z)) {
-      return Describe("the car first touches the trigger at (%.2f, %.2f), before its middle is in the bay", car.x,
-                      car.z);
+      return Describe("the car first touches the trigger at (%.2f, %.2f), before its middle is in the bay",
+                      static_cast<double>(car.x), static_cast<double>(car.z));
     }
     break;
   }
@@ -132,14 +133,14 @@ std::string LevelCheck::BoundsProblem(const LevelSettings& level, const Sweep& s
   ground.halfLength -= kGroundMargin;
   for (const OrientedRect& car : sweep.rects) {
     if (!ground.ContainsRect(car)) {
-      return Describe("the path takes the car within %.1f m of the ground's edge near (%.2f, %.2f)", kGroundMargin,
-                      car.x, car.z);
+      return Describe("the path takes the car within %.1f m of the ground's edge near (%.2f, %.2f)",
+                      static_cast<double>(kGroundMargin), static_cast<double>(car.x), static_cast<double>(car.z));
     }
   }
   const OrientedRect whole = Ground(level.ground);
   for (std::size_t b = 0; b < level.barriers.size(); ++b) {
     if (!whole.ContainsRect(Footprint(level.barriers[b]), 0.01f)) {
-      return Describe("barriers[%.0f] stands off the ground", static_cast<double>(b));
+      return Describe("barriers[%zu] stands off the ground", b);
     }
   }
   return {};
@@ -151,9 +152,10 @@ std::string LevelCheck::Problem(const LevelSettings& level) {
   if (std::string problem = BoundsProblem(level, sweep); !problem.empty()) return problem;
   const ClearanceReport report = MeasureClearance(level, sweep);
   if (report.clearance < level.path.clearance) {
-    return Describe("the car passes %.3f m from barriers[%.0f], closer than the promised %.3f m", report.clearance,
-                    report.barrier, level.path.clearance) +
-           Describe(" (path segment %.0f, near pose %.0f)", report.segment, report.pose);
+    return Describe("the car passes %.3f m from barriers[%d] (path segment %d, near pose %d), closer than the promised "
+                    "%.3f m",
+                    static_cast<double>(report.clearance), report.barrier, report.segment, report.pose,
+                    static_cast<double>(level.path.clearance));
   }
   return {};
 }

@@ -326,102 +326,7 @@ bool ReadPath(Reader& r, const Json& value, const SpawnSettings& spawn, LevelPat
   return true;
 }
 
-// Writing.
-
-/// A number with at most `decimals` decimals and no trailing zeros; never "-0".
-std::string Num(float value, int decimals = 3) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
-  std::string out = text;
-  if (out.find('.') != std::string::npos) {
-    while (out.back() == '0') out.pop_back();
-    if (out.back() == '.') out.pop_back();
-  }
-  if (out == "-0") out = "0";
-  return out;
-}
-
-std::string List(std::initializer_list<float> values) {
-  std::string out = "[";
-  for (float value : values) out += (out.size() > 1 ? ", " : "") + Num(value);
-  return out + "]";
-}
-
-std::string ColourText(const platform::Color& c) {
-  return c.a == 1 ? List({c.r, c.g, c.b}) : List({c.r, c.g, c.b, c.a});
-}
-
-std::string Quoted(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
-}  // namespace
-
-namespace {
-LevelFileLoad Check(const Json& root, Reader& r);
-}  // namespace
-
-std::string LevelFile::FileName(int index) {
-  char name[32];
-  std::snprintf(name, sizeof name, "level_%03d.json", index);
-  return name;
-}
-
-LevelFileLoad LevelFile::Load(const std::filesystem::path& file) {
-  const std::string label = file.generic_string();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    return {std::nullopt, "[Levels] " + label + ": cannot be opened; the level is missing from the data folder"};
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return {std::nullopt, "[Levels] " + label + ": cannot be read"};
-  return Parse(text.str(), label);
-}
-
-LevelFileLoad LevelFile::Parse(std::string_view text, std::string_view fileLabel) {
-  Reader r(fileLabel);
-  Json root;
-  try {
-    root = Json::parse(text);
-  } catch (const Json::exception& error) {
-    // nlohmann says "[json.exception.parse_error.101] parse error at line 3, column 5: ...",
-    // or "[json.exception.out_of_range.406] number overflow parsing '1e999'".
-    std::string what = error.what();
-    if (const std::size_t tag = what.find("] "); tag != std::string::npos) what.erase(0, tag + 2);
-    if (what.rfind("parse error ", 0) == 0) {
-      what.erase(0, 12);
-    } else {
-      what = "(" + what + ")";
-    }
-    r.Fail("is not valid JSON", what);
-    return {std::nullopt, r.error()};
-  }
-
-  try {
-    return Check(root, r);
-  } catch (const Json::exception& error) {
-    // Every access above checks the type first; this is only so nothing can escape.
-    r.Fail("could not be read", std::string("(") + error.what() + ")");
-    return {std::nullopt, r.error()};
-  }
-}
-
-namespace {
-
+/// The whole file, section by section.
 LevelFileLoad Check(const Json& root, Reader& r) {
   LevelSettings level;
   auto refuse = [&] { return LevelFileLoad{std::nullopt, r.error()}; };
@@ -469,7 +374,96 @@ LevelFileLoad Check(const Json& root, Reader& r) {
   return {std::move(level), {}};
 }
 
+
+// Writing.
+
+/// A number with at most `decimals` decimals and no trailing zeros; never "-0".
+std::string Num(float value, int decimals = 3) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
+  std::string out = text;
+  if (out.find('.') != std::string::npos) {
+    while (out.back() == '0') out.pop_back();
+    if (out.back() == '.') out.pop_back();
+  }
+  if (out == "-0") out = "0";
+  return out;
+}
+
+std::string List(std::initializer_list<float> values) {
+  std::string out = "[";
+  for (float value : values) out += (out.size() > 1 ? ", " : "") + Num(value);
+  return out + "]";
+}
+
+std::string ColourText(const platform::Color& c) {
+  return c.a == 1 ? List({c.r, c.g, c.b}) : List({c.r, c.g, c.b, c.a});
+}
+
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
 }  // namespace
+
+std::string LevelFile::FileName(int index) {
+  char name[32];
+  std::snprintf(name, sizeof name, "level_%03d.json", index);
+  return name;
+}
+
+LevelFileLoad LevelFile::Load(const std::filesystem::path& file) {
+  const std::string label = file.generic_string();
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    return {std::nullopt, "[Levels] " + label + ": cannot be opened; the level is missing from the data folder"};
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return {std::nullopt, "[Levels] " + label + ": cannot be read"};
+  return Parse(text.str(), label);
+}
+
+LevelFileLoad LevelFile::Parse(std::string_view text, std::string_view fileLabel) {
+  Reader r(fileLabel);
+  Json root;
+  try {
+    root = Json::parse(text);
+  } catch (const Json::exception& error) {
+    // nlohmann says "[json.exception.parse_error.101] parse error at line 3, column 5: ...",
+    // or "[json.exception.out_of_range.406] number overflow parsing '1e999'".
+    std::string what = error.what();
+    if (const std::size_t tag = what.find("] "); tag != std::string::npos) what.erase(0, tag + 2);
+    if (what.rfind("parse error ", 0) == 0) {
+      what.erase(0, 12);
+    } else {
+      what = "(" + what + ")";
+    }
+    r.Fail("is not valid JSON", what);
+    return {std::nullopt, r.error()};
+  }
+
+  try {
+    return Check(root, r);
+  } catch (const Json::exception& error) {
+    // Every access above checks the type first; this is only so nothing can escape.
+    r.Fail("could not be read", std::string("(") + error.what() + ")");
+    return {std::nullopt, r.error()};
+  }
+}
 
 std::string LevelFile::Write(const LevelSettings& level) {
   std::string out;

@@ -14,7 +14,7 @@
 //   "spot": {"position": [x, y, z], "yaw": deg,        middle of the bay; yaw from the opening to the back
 //            "baySize": [width, length],               between the painted lines
 //            "lines": ["left", "right", "back"],       optional; painted sides (also "front")
-//            "triggerCenter": [x, y, z],               in the bay's frame; optional, default [0, 0.75, 0]
+//            "triggerCenter": [x, y, z],               in the bay's frame; optional: mid-bay, on the ground
 //            "triggerSize": [width, height, length]},  the box that ends the level, deep in the bay
 //   "barriers": [{"kind": "cone" | "wall" | "kerb" | "parkedCar",
 //                 "position": [x, y, z],                middle of its base

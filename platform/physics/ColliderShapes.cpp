@@ -1,9 +1,5 @@
 #include "platform/physics/ColliderShapes.h"
 
-#include <algorithm>
-#include <cmath>
-#include <string>
-
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
@@ -11,6 +7,10 @@
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "core/Mathf.h"
 #include "platform/GameObject.h"
@@ -76,8 +76,12 @@ ColliderSettings ColliderShapes::SettingsOf(const Collider& collider, ShapeKind 
   settings.friction = collider.material.friction;
   settings.bounciness = collider.material.bounciness;
   switch (kind) {
-    case ShapeKind::Box: settings.size = static_cast<const BoxCollider&>(collider).size; break;
-    case ShapeKind::Sphere: settings.radius = static_cast<const SphereCollider&>(collider).radius; break;
+    case ShapeKind::Box:
+      settings.size = static_cast<const BoxCollider&>(collider).size;
+      break;
+    case ShapeKind::Sphere:
+      settings.radius = static_cast<const SphereCollider&>(collider).radius;
+      break;
     case ShapeKind::Capsule: {
       const auto& capsule = static_cast<const CapsuleCollider&>(collider);
       settings.radius = capsule.radius;
@@ -85,8 +89,11 @@ ColliderSettings ColliderShapes::SettingsOf(const Collider& collider, ShapeKind 
       settings.direction = capsule.direction;
       break;
     }
-    case ShapeKind::Mesh: settings.mesh = static_cast<const MeshCollider&>(collider).mesh.get(); break;
-    case ShapeKind::Unknown: break;
+    case ShapeKind::Mesh:
+      settings.mesh = static_cast<const MeshCollider&>(collider).mesh.get();
+      break;
+    case ShapeKind::Unknown:
+      break;
   }
   return settings;
 }
@@ -135,8 +142,9 @@ ColliderShape ColliderShapes::Build(const Collider& collider, bool onMovingBody)
   } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
     const int axis = std::clamp(capsule->direction, 0, 2);
     const float along = axis == 0 ? scale.x : axis == 1 ? scale.y : scale.z;
-    const float across = axis == 0 ? std::max(scale.y, scale.z) : axis == 1 ? std::max(scale.x, scale.z)
-                                                                           : std::max(scale.x, scale.y);
+    const float across = axis == 0   ? std::max(scale.y, scale.z)
+                         : axis == 1 ? std::max(scale.x, scale.z)
+                                     : std::max(scale.x, scale.y);
     const float radius = std::max(std::fabs(capsule->radius) * across, kMinimumSize);
     // Our height runs cap to cap; Bullet's is the straight part between the caps.
     const float straight = std::max(std::fabs(capsule->height) * along - 2.0f * radius, 0.0f);

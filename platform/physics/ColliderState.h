@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <LinearMath/btTransform.h>
+
+#include <memory>
 
 #include "core/Vector3.h"
 #include "platform/physics/ColliderShapes.h"
@@ -35,7 +35,7 @@ struct ColliderState {
   /// The shape's pose in the body's frame (the body object's origin and axes, before the
   /// centre-of-mass shift).
   btTransform inBody = btTransform::getIdentity();
-  int childIndex = -1;  ///< in the body's compound, for solids on a body
+  int childIndex = -1;   ///< in the body's compound, for solids on a body
   bool homed = false;    ///< attached to its current owner (body or none)
   bool placed = false;   ///< present in Bullet (a collider without a usable shape is not)
   TransformWatch watch;  ///< static colliders follow their transform through it

@@ -1,11 +1,10 @@
 #include "platform/physics/PhysicsScene.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <string>
-
-#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -172,12 +171,24 @@ void PhysicsScene::ApplyDeferred() {
   for (const Change& change : changes) {
     if (!change.handle) continue;
     switch (change.kind) {
-      case Change::Kind::AddBody: AddNow(static_cast<Rigidbody&>(*change.component)); break;
-      case Change::Kind::RemoveBody: RemoveNow(static_cast<Rigidbody&>(*change.component)); break;
-      case Change::Kind::AddCollider: AddNow(static_cast<Collider&>(*change.component)); break;
-      case Change::Kind::RemoveCollider: RemoveNow(static_cast<Collider&>(*change.component)); break;
-      case Change::Kind::AddWheel: AddNow(static_cast<WheelCollider&>(*change.component)); break;
-      case Change::Kind::RemoveWheel: RemoveNow(static_cast<WheelCollider&>(*change.component)); break;
+      case Change::Kind::AddBody:
+        AddNow(static_cast<Rigidbody&>(*change.component));
+        break;
+      case Change::Kind::RemoveBody:
+        RemoveNow(static_cast<Rigidbody&>(*change.component));
+        break;
+      case Change::Kind::AddCollider:
+        AddNow(static_cast<Collider&>(*change.component));
+        break;
+      case Change::Kind::RemoveCollider:
+        RemoveNow(static_cast<Collider&>(*change.component));
+        break;
+      case Change::Kind::AddWheel:
+        AddNow(static_cast<WheelCollider&>(*change.component));
+        break;
+      case Change::Kind::RemoveWheel:
+        RemoveNow(static_cast<WheelCollider&>(*change.component));
+        break;
       case Change::Kind::RefreshBody:
         if (BodyState* body = static_cast<Rigidbody&>(*change.component).state_) RefreshNow(*body);
         break;
@@ -305,7 +316,7 @@ void PhysicsScene::RemoveNow(Collider& component) {
 
 void PhysicsScene::AddNow(WheelCollider& wheel) {
   if (std::any_of(wheels_.begin(), wheels_.end(), [&](const Wheel& w) { return w.wheel == &wheel; })) return;
-  wheels_.push_back(Wheel{&wheel, nextWheelId_++, nullptr});
+  wheels_.push_back(Wheel{&wheel, nullptr});
   RehomeWheels();
 }
 
@@ -515,7 +526,8 @@ void PhysicsScene::ApplyMotionFlags(BodyState& body) {
     rigid.setAngularVelocity(btVector3(0, 0, 0));
   }
   body.kinematic = kinematic;
-  int flags = rigid.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  int flags =
+      rigid.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
   if (kinematic) {
     // Bullet marks a body of mass 0 as static; a kinematic one must not be, or it would
     // never get the speed of its moves.
@@ -562,8 +574,7 @@ Bounds PhysicsScene::BoundsOf(const ColliderState& collider) const {
     collider.shape.get()->getAabb(collider.object->getWorldTransform(), low, high);
   } else if (collider.body && collider.placed && collider.childIndex >= 0) {
     const BodyState& body = *collider.body;
-    const btTransform pose =
-        body.rigid->getWorldTransform() * body.compound->getChildTransform(collider.childIndex);
+    const btTransform pose = body.rigid->getWorldTransform() * body.compound->getChildTransform(collider.childIndex);
     collider.shape.get()->getAabb(pose, low, high);
   } else {
     return Bounds{collider.collider->transform().position(), Vector3{}};
@@ -590,7 +601,7 @@ void PhysicsScene::Step(float seconds) {
 }
 
 bool PhysicsScene::Resettle(ColliderState& collider) {
-  if (ColliderShapes::SettingsOf(*collider.collider, collider.kind) == collider.settings) return false;
+  if (collider.settings.Match(*collider.collider)) return false;
   Detach(collider);
   Attach(collider, NearestBody(collider.collider->gameObject()));
   return true;
@@ -757,8 +768,8 @@ void PhysicsScene::GatherContacts() {
             [](const ContactEvent& x, const ContactEvent& y) { return x.key < y.key; });
 }
 
-void PhysicsScene::NoteContact(ContactEvent& event, const btPersistentManifold& manifold,
-                               const btManifoldPoint& point, bool firstIsBody0) {
+void PhysicsScene::NoteContact(ContactEvent& event, const btPersistentManifold& manifold, const btManifoldPoint& point,
+                               bool firstIsBody0) {
   // Bullet's normal points from body 1 toward body 0; ours from the second toward the first.
   const btVector3 normal = firstIsBody0 ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
   const btVector3 where = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;

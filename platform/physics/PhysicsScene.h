@@ -1,15 +1,15 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "core/Vector3.h"
 #include "platform/Bounds.h"
@@ -88,11 +88,11 @@ class PhysicsScene {
   };
   struct ContactEvent {
     std::uint64_t key = 0;
-    Ref<Collider> first;   // the lower id
+    Ref<Collider> first;  // the lower id
     Ref<Collider> second;
     bool trigger = false;
-    core::Vector3 relativeVelocity;  // first's minus second's
-    core::Vector3 impulse;           // on first
+    core::Vector3 relativeVelocity;    // first's minus second's
+    core::Vector3 impulse;             // on first
     std::vector<ContactPoint> points;  // as first sees them
   };
   /// Our say over which pairs Bullet looks at: nothing between two static colliders or
@@ -103,7 +103,6 @@ class PhysicsScene {
   };
   struct Wheel {
     WheelCollider* wheel;
-    int id;
     BodyState* body;
   };
 
@@ -153,13 +152,12 @@ class PhysicsScene {
   PairFilter filter_;
   ColliderShapes shapes_;
 
-  std::vector<std::unique_ptr<BodyState>> bodies_;        // registration order
+  std::vector<std::unique_ptr<BodyState>> bodies_;         // registration order
   std::vector<std::unique_ptr<ColliderState>> colliders_;  // registration order
   std::vector<Wheel> wheels_;                              // registration order
   std::vector<ColliderState*> fresh_;                      // added since the last step
   int nextBodyId_ = 1;
   int nextColliderId_ = 1;
-  int nextWheelId_ = 1;
 
   bool locked_ = false;
   long long step_ = 0;

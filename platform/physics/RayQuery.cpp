@@ -1,8 +1,5 @@
 #include "platform/physics/RayQuery.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
@@ -10,6 +7,9 @@
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "platform/GameObject.h"
 #include "platform/physics/BodyState.h"
@@ -24,8 +24,10 @@ namespace {
 struct NearestOnObject : btCollisionWorld::RayResultCallback {
   explicit NearestOnObject(const btMatrix3x3& basis, btScalar limit) : basis(basis) {
     m_closestHitFraction = limit;
-    // Exact, where Bullet's default for convex shapes is a few centimetres off.
-    m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    // Exact, where Bullet's default for convex shapes is a few centimetres off. Triangles
+    // count from their front only: a mesh is a surface, and from inside it or below a
+    // one-sided ground there is nothing to hit.
+    m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest | btTriangleRaycastCallback::kF_FilterBackfaces;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
     if (result.m_hitFraction < m_closestHitFraction) {
@@ -72,8 +74,8 @@ bool HitBox(const btVector3& half, const btTransform& pose, const btVector3& fro
   return true;
 }
 
-bool HitSphere(btScalar radius, const btVector3& centre, const btVector3& from, const btVector3& to,
-               btScalar& fraction, btVector3& normal) {
+bool HitSphere(btScalar radius, const btVector3& centre, const btVector3& from, const btVector3& to, btScalar& fraction,
+               btVector3& normal) {
   const btVector3 start = from - centre;
   const btVector3 along = to - from;
   const btScalar c = start.length2() - radius * radius;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <optional>
-#include <vector>
-
 #include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
+
+#include <optional>
+#include <vector>
 
 #include "platform/physics/PhysicsWorld.h"
 
@@ -24,7 +24,8 @@ struct ColliderState;
 /// centimetres off on a large floor box with its default method, exact but slow with the
 /// other, and a wheel's spring reads its ray every step.
 ///
-/// Like every query here, a ray that starts inside a collider does not hit that collider.
+/// A ray that starts inside a collider does not hit that collider, and triangle meshes are
+/// hit from their front faces only.
 class RayQuery : public btBroadphaseRayCallback {
  public:
   struct Hit {

@@ -97,26 +97,38 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
   btRigidBody& rigid = *state_->rigid;
   const btVector3 value = ToBullet(force);
   switch (mode) {
-    case ForceMode::Force: state_->force += value; break;
-    case ForceMode::Acceleration: state_->force += value * mass_; break;
-    case ForceMode::Impulse: rigid.applyCentralImpulse(value); break;
-    case ForceMode::VelocityChange: rigid.setLinearVelocity(rigid.getLinearVelocity() + value); break;
+    case ForceMode::Force:
+      state_->force += value;
+      break;
+    case ForceMode::Acceleration:
+      state_->force += value * mass_;
+      break;
+    case ForceMode::Impulse:
+      rigid.applyCentralImpulse(value);
+      break;
+    case ForceMode::VelocityChange:
+      rigid.setLinearVelocity(rigid.getLinearVelocity() + value);
+      break;
   }
   rigid.activate();
 }
 
-void Rigidbody::AddRelativeForce(const Vector3& localForce, ForceMode mode) {
-  AddForce(rotation() * localForce, mode);
-}
+void Rigidbody::AddRelativeForce(const Vector3& localForce, ForceMode mode) { AddForce(rotation() * localForce, mode); }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
   if (!state_ || state_->kinematic) return;
   btRigidBody& rigid = *state_->rigid;
   const btVector3 value = ToBullet(torque);
   switch (mode) {
-    case ForceMode::Force: state_->torque += value; break;
-    case ForceMode::Acceleration: state_->torque += WorldInertiaTimes(rigid, value); break;
-    case ForceMode::Impulse: rigid.applyTorqueImpulse(value); break;
+    case ForceMode::Force:
+      state_->torque += value;
+      break;
+    case ForceMode::Acceleration:
+      state_->torque += WorldInertiaTimes(rigid, value);
+      break;
+    case ForceMode::Impulse:
+      rigid.applyTorqueImpulse(value);
+      break;
     case ForceMode::VelocityChange:
       rigid.setAngularVelocity(rigid.getAngularVelocity() + value * rigid.getAngularFactor());
       break;
@@ -130,13 +142,19 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoi
   const btVector3 arm = ToBullet(worldPoint) - rigid.getCenterOfMassPosition();
   btVector3 value = ToBullet(force);
   switch (mode) {
-    case ForceMode::Acceleration: value *= mass_; [[fallthrough]];
+    case ForceMode::Acceleration:
+      value *= mass_;
+      [[fallthrough]];
     case ForceMode::Force:
       state_->force += value;
       state_->torque += arm.cross(value);
       break;
-    case ForceMode::VelocityChange: value *= mass_; [[fallthrough]];
-    case ForceMode::Impulse: rigid.applyImpulse(value, arm); break;
+    case ForceMode::VelocityChange:
+      value *= mass_;
+      [[fallthrough]];
+    case ForceMode::Impulse:
+      rigid.applyImpulse(value, arm);
+      break;
   }
   rigid.activate();
 }

@@ -95,9 +95,7 @@ class PhysicsTest : public ::testing::Test {
   }
 };
 
-float TiltDegrees(const GameObject& object) {
-  return Vector3::Angle(object.transform().up(), Vector3::up());
-}
+float TiltDegrees(const GameObject& object) { return Vector3::Angle(object.transform().up(), Vector3::up()); }
 
 // ---------------------------------------------------------------------------------------
 // Bodies
@@ -435,14 +433,20 @@ TEST_F(PhysicsTest, RaysHonourLayersTriggersAndTheIgnoredBody) {
   const std::uint32_t notDefault = ~platform::Layers::Mask(0);
   const Case cases[] = {
       {"defaults", {}, true, {"near", "zone", "layered", "car"}},
-      {"triggers ignored", {platform::Layers::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore}, true,
+      {"triggers ignored",
+       {platform::Layers::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore},
+       true,
        {"near", "layered", "car"}},
       {"world ignores triggers", {}, false, {"near", "layered", "car"}},
-      {"asked for triggers", {platform::Layers::kDefaultRaycastLayers, QueryTriggerInteraction::Collide}, false,
+      {"asked for triggers",
+       {platform::Layers::kDefaultRaycastLayers, QueryTriggerInteraction::Collide},
+       false,
        {"near", "zone", "layered", "car"}},
       {"mask without layer 0", {notDefault}, true, {"layered", "hidden"}},
       {"all layers", {platform::Layers::kAll}, true, {"near", "zone", "layered", "car", "hidden"}},
-      {"ignoring the car", {platform::Layers::kAll, QueryTriggerInteraction::UseGlobal, &carBody}, true,
+      {"ignoring the car",
+       {platform::Layers::kAll, QueryTriggerInteraction::UseGlobal, &carBody},
+       true,
        {"near", "zone", "layered", "hidden"}},
   };
   for (const Case& c : cases) {
@@ -488,28 +492,76 @@ TEST_F(PhysicsTest, ShapesAreWhereTheirSizeCentreAndScaleSay) {
     Quaternion rotation;
     bool onBody;
     float tolerance;  // (m); a hull carries a 1 cm margin
-    float nearFace;  // distance along +z from the origin to the first hit; the object is at z = 10
+    float nearFace;   // distance along +z from the origin to the first hit; the object is at z = 10
     std::function<void(GameObject&)> add;
   };
   const Case cases[] = {
-      {"box", {1, 1, 1}, {}, false, 1e-4f, 9, [](GameObject& o) { o.AddComponent<BoxCollider>().size = {1, 1, 2}; }},
+      {"box",
+       {1, 1, 1},
+       {},
+       false,
+       1e-4f,
+       9,
+       [](GameObject& o) {
+         o.AddComponent<BoxCollider>().size = {1, 1, 2};
+       }},
       {"scaled box", {1, 1, 3}, {}, false, 1e-4f, 8.5f, [](GameObject& o) { o.AddComponent<BoxCollider>(); }},
-      {"box off centre, scaled", {2, 2, 2}, {}, false, 1e-4f, 7,
-       [](GameObject& o) { o.AddComponent<BoxCollider>().center = {0, 0, -1}; }},
-      {"turned box", {1, 1, 1}, Quaternion::Euler(0, 90, 0), false, 1e-4f, 9.5f,
-       [](GameObject& o) { o.AddComponent<BoxCollider>().size = {1, 1, 4}; }},
-      {"sphere, largest scale", {1, 3, 1}, {}, false, 1e-4f, 8.5f, [](GameObject& o) { o.AddComponent<platform::SphereCollider>(); }},
-      {"capsule along z", {1, 1, 1}, {}, false, 1e-4f, 8.5f,
+      {"box off centre, scaled",
+       {2, 2, 2},
+       {},
+       false,
+       1e-4f,
+       7,
+       [](GameObject& o) {
+         o.AddComponent<BoxCollider>().center = {0, 0, -1};
+       }},
+      {"turned box",
+       {1, 1, 1},
+       Quaternion::Euler(0, 90, 0),
+       false,
+       1e-4f,
+       9.5f,
+       [](GameObject& o) {
+         o.AddComponent<BoxCollider>().size = {1, 1, 4};
+       }},
+      {"sphere, largest scale",
+       {1, 3, 1},
+       {},
+       false,
+       1e-4f,
+       8.5f,
+       [](GameObject& o) { o.AddComponent<platform::SphereCollider>(); }},
+      {"capsule along z",
+       {1, 1, 1},
+       {},
+       false,
+       1e-4f,
+       8.5f,
        [](GameObject& o) {
          auto& capsule = o.AddComponent<platform::CapsuleCollider>();
          capsule.height = 3;
          capsule.direction = 2;
        }},
-      {"capsule along y", {1, 1, 1}, {}, false, 1e-4f, 9.5f,
+      {"capsule along y",
+       {1, 1, 1},
+       {},
+       false,
+       1e-4f,
+       9.5f,
        [](GameObject& o) { o.AddComponent<platform::CapsuleCollider>().height = 3; }},
-      {"static mesh, scaled", {2, 2, 2}, {}, false, 1e-4f, 9,
+      {"static mesh, scaled",
+       {2, 2, 2},
+       {},
+       false,
+       1e-4f,
+       9,
        [&](GameObject& o) { o.AddComponent<platform::MeshCollider>().mesh = boxMesh; }},
-      {"mesh hull on a body", {1, 1, 1}, {}, true, 0.02f, 9.5f,
+      {"mesh hull on a body",
+       {1, 1, 1},
+       {},
+       true,
+       0.02f,
+       9.5f,
        [&](GameObject& o) { o.AddComponent<platform::MeshCollider>().mesh = boxMesh; }},
   };
   float x = 0;
@@ -525,7 +577,9 @@ TEST_F(PhysicsTest, ShapesAreWhereTheirSizeCentreAndScaleSay) {
     EXPECT_EQ(hit.gameObject(), &object);
     EXPECT_NEAR(hit.distance, c.nearFace, c.tolerance);
     const platform::Bounds bounds = object.GetComponent<Collider>()->bounds();
-    EXPECT_NEAR(bounds.min().z, c.nearFace + 0, c.tolerance + 0.05f);
+    EXPECT_NEAR(bounds.min().z, c.nearFace, c.tolerance + 0.05f);
+    // From inside the shape there is nothing to hit, whatever its kind.
+    EXPECT_FALSE(physics().Raycast(bounds.center, {0, 0, 1}, hit, 20));
   }
 }
 
@@ -545,13 +599,18 @@ TEST_F(PhysicsTest, RaysMeetABigFloorExactlyWhereverTheyLand) {
   EXPECT_LT(worst, 1e-4f);
 }
 
-TEST_F(PhysicsTest, StaticColliderFollowsItsTransform) {
+TEST_F(PhysicsTest, StaticColliderFollowsItsTransformAndItsFields) {
   GameObject& gate = StaticBox("gate", {0, 0, 10}, {2, 2, 1});
   gate.transform().SetPosition({0, 0, 20});
   Steps(1);
   RaycastHit hit;
   ASSERT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, hit));
   EXPECT_NEAR(hit.distance, 19.5f, 1e-4f);
+  // So does its shape, edited long after it went live.
+  gate.GetComponent<BoxCollider>()->size = {2, 2, 5};
+  Steps(1);
+  ASSERT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 17.5f, 1e-4f);
 
   // A box resting on a floor that is taken away falls.
   GameObject& floor = Floor();

@@ -16,6 +16,8 @@
 #include "platform/Log.h"
 #include "platform/ObjectTemplate.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/testing/TestWorld.h"
 #include "vehicle/DataDirectory.h"
@@ -223,6 +225,84 @@ TEST_F(ShippedLevels, TheDifficultyCurveShowsInTheData) {
   }
   EXPECT_GE(level(0).path.clearance, 0.6f);
   EXPECT_LE(level(149).path.clearance, 0.36f);
+}
+
+/// A car body carried along a path one pose per physics step, counting what it touches.
+class PathRider : public platform::Component {
+ public:
+  std::vector<GroundPose> poses;
+  std::vector<std::string> barriersHit;
+  int finishEnters = 0;
+  GroundPose parkedAt;  ///< where it was when the spot noticed it
+
+ protected:
+  void FixedUpdate() override {
+    if (next_ >= poses.size()) return;
+    const GroundPose& pose = poses[next_++];
+    transform().SetPositionAndRotation({pose.x, 0, pose.z}, core::Quaternion::Euler(0, pose.yaw, 0));
+  }
+  void OnCollisionEnter(const platform::Collision& collision) override {
+    const platform::GameObject* other = collision.gameObject();
+    if (other && other->CompareTag(LevelPrefabsBuilder::kBarrierTag)) barriersHit.push_back(other->name());
+  }
+  void OnTriggerEnter(platform::Collider& other) override {
+    if (!other.gameObject().CompareTag(LevelPrefabsBuilder::kFinishTag)) return;
+    if (finishEnters++ == 0) parkedAt = poses[next_ - 1];
+  }
+
+ private:
+  std::size_t next_ = 0;
+};
+
+/// Rides the path of `settings` through the real physics world of its level's template.
+PathRider& RideThePath(platform::TestWorld& world, const core::Prefab& level, const LevelSettings& settings) {
+  platform::Engine& engine = world.engine();
+  engine.Instantiate(level, {}, {});
+  PathRider* rider = nullptr;
+  world.Build([&](platform::Engine& e) {
+    platform::GameObject& car = e.CreateObject("Car");
+    auto& body = car.AddComponent<platform::Rigidbody>();
+    body.useGravity = false;
+    body.SetFreezeRotation(true);
+    // The car's body box: clear of the ground, of the path's car size.
+    auto& box = car.AddComponent<platform::BoxCollider>();
+    box.size = {settings.path.carWidth, 0.6f, settings.path.carLength};
+    box.center = {0, 0.6f, 0};
+    rider = &car.AddComponent<PathRider>();
+    for (const PathSegment& segment : settings.path.segments) {
+      rider->poses.insert(rider->poses.end(), segment.poses.begin(), segment.poses.end());
+    }
+    car.transform().SetPosition(settings.spawn.position);
+  });
+  EXPECT_TRUE(world.RunPhysicsSteps(static_cast<int>(rider->poses.size()) + 3));
+  return *rider;
+}
+
+TEST_F(ShippedLevels, ACarCarriedAlongThePathTouchesNothingAndParks) {
+  for (int i = 0; i < catalogue().count(); ++i) {
+    SCOPED_TRACE(LevelFile::FileName(i));
+    platform::TestWorld world;
+    const PathRider& rider = RideThePath(world, *catalogue().prefabs().Levels[i], level(i));
+    EXPECT_TRUE(rider.barriersHit.empty()) << rider.barriersHit.front();
+    ASSERT_EQ(rider.finishEnters, 1);
+    EXPECT_TRUE(LevelCheck::Bay(level(i).spot).Contains(rider.parkedAt.x, rider.parkedAt.z));
+  }
+}
+
+TEST_F(ShippedLevels, ACarCarriedIntoAConeFeelsIt) {
+  // Without this the test above could pass on a world that reports no contacts at all.
+  LevelSettings blocked = level(0);
+  const GroundPose& middle = blocked.path.segments[0].poses[blocked.path.segments[0].poses.size() / 2];
+  BarrierSettings cone;
+  cone.position = {middle.x, 0, middle.z};
+  cone.size = {0.45f, 0.75f, 0.45f};
+  blocked.barriers.push_back(cone);
+  LevelMeshes meshes;
+  const auto level = LevelPrefabsBuilder(meshes).Build(blocked, 0);
+  platform::TestWorld world;
+  const PathRider& rider = RideThePath(world, *level, blocked);
+  EXPECT_EQ(rider.barriersHit, std::vector<std::string>{"Cone"});
+  EXPECT_EQ(rider.finishEnters, 1);
 }
 
 // The checker has to catch what it is there to catch, or the tests above prove nothing.

@@ -56,15 +56,3 @@ SpotSettings ParallelSpot(const GroundPose& end, int kerbSide, float width, floa
 void PointFrom(const GroundPose& pose, double across, double along, double& x, double& z);
 void RightOf(const GroundPose& pose, double& x, double& z);
 void ForwardOf(const GroundPose& pose, double& x, double& z);
-
-/// Poses along a sampled path by distance travelled.
-class PathWalker {
- public:
-  explicit PathWalker(const PathBuilder& builder);
-  double length() const { return distance_.empty() ? 0 : distance_.back(); }
-  GroundPose At(double distance) const;
-
- private:
-  std::vector<GroundPose> poses_;
-  std::vector<double> distance_;
-};

@@ -7,6 +7,7 @@
 
 #include "Course.h"
 #include "PathBuilder.h"
+#include "PathWalker.h"
 #include "Random.h"
 #include "level/LevelCheck.h"
 
@@ -317,23 +318,20 @@ void Neighbours(Course& course, Random& rng, const Difficulty& d, int perSide, b
   }
 }
 
-/// Straight into a bay ahead.
-void ForwardIn(Draft& draft, Random& rng, const Difficulty& d, bool parked) {
+/// Straight into a bay ahead, along a lane of cones.
+void ForwardIn(Draft& draft, Random& rng, const Difficulty& d) {
   const double from = draft.path.length();
   draft.path.Straight(kForward, rng.Uniform(7.0, 9.0));
   const double to = draft.path.length() - d.bayLength * 0.5 - 0.5;
   draft.spot = [d](const GroundPose& end) { return PerpendicularSpot(end, false, d.bayWidth, d.bayLength); };
   const bool wall = rng.Chance(0.5);
   draft.dress.insert(draft.dress.begin(), [=, &rng, &draft](Course& course, const PathWalker&) {
-    if (parked) Neighbours(course, rng, d, 2, true);
     BayBack(course, draft.palette, rng, wall);
   });
-  if (!parked) {
-    draft.dress.push_back([=, &rng, &draft](Course& course, const PathWalker& walker) {
-      Lane(course, walker, from + 1.0, to, 3.0, 0, BarrierKind::Cone, d.laneLow, d.laneHigh, draft.palette, rng);
-    });
-  }
-  draft.parts.push_back(parked ? "into a bay between parked cars" : "into the bay");
+  draft.dress.push_back([=, &rng, &draft](Course& course, const PathWalker& walker) {
+    Lane(course, walker, from + 1.0, to, 3.0, 0, BarrierKind::Cone, d.laneLow, d.laneHigh, draft.palette, rng);
+  });
+  draft.parts.push_back("into the bay");
 }
 
 /// A quarter turn off an aisle into a bay between parked cars, a wall on the aisle's far side.
@@ -538,19 +536,19 @@ Difficulty DifficultyFor(int index) {
 void DrawCourse(int index, Random& rng, const Difficulty& d, Draft& draft) {
   if (index < 5) {
     Approach(draft, rng, d, rng.Uniform(8.0, 16.0));
-    ForwardIn(draft, rng, d, false);
+    ForwardIn(draft, rng, d);
   } else if (index < 10) {
     Approach(draft, rng, d, rng.Uniform(4.0, 7.0));
     Bends(draft, rng, d, 1, 12.0, 18.0, 25.0, 60.0);
-    ForwardIn(draft, rng, d, false);
+    ForwardIn(draft, rng, d);
   } else if (index < 15) {
     Approach(draft, rng, d, rng.Uniform(4.0, 7.0));
     Bends(draft, rng, d, 1, 9.5, 14.0, 45.0, 90.0);
-    ForwardIn(draft, rng, d, false);
+    ForwardIn(draft, rng, d);
   } else if (index < 20) {
     Approach(draft, rng, d, rng.Uniform(3.0, 6.0));
     Bends(draft, rng, d, 2, 9.0, 13.0, 35.0, 80.0);
-    ForwardIn(draft, rng, d, false);
+    ForwardIn(draft, rng, d);
   } else if (index < 23) {
     BackIn(draft, rng, d, false, true, 0);
   } else if (index < 30) {
@@ -562,7 +560,7 @@ void DrawCourse(int index, Random& rng, const Difficulty& d, Draft& draft) {
   } else if (index < 47) {
     Approach(draft, rng, d, rng.Uniform(3.0, 5.0));
     Gates(draft, rng, d, index < 44 ? 2 : 3, index >= 44);
-    ForwardIn(draft, rng, d, false);
+    ForwardIn(draft, rng, d);
   } else if (index < 55) {
     Approach(draft, rng, d, rng.Uniform(3.0, 5.0));
     Gates(draft, rng, d, 2, index % 2 == 0);
