@@ -413,6 +413,7 @@ void Engine::RunFrame(double realDeltaSeconds) {
   clock_.BeginFrame(realDeltaSeconds);
   input_->BeginFrame(screen_);
   ui_->Process();
+  onInputHandled.Raise();
 
   // 2. Physics steps.
   while (clock_.BeginFixedStep()) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Event.h"
 #include "core/Prefab.h"
 #include "core/Quaternion.h"
 #include "core/Vector3.h"
@@ -64,8 +65,8 @@ struct SceneLoad {
 /// The engine: owns every scene object, runs the frame and holds the services.
 ///
 /// One main thread. Each frame (`RunFrame`):
-/// 1. the clock advances; input is polled (touches, pointer, keys, axes, tilt) and the UI
-///    handles the pointer (presses, releases, clicks, drags);
+/// 1. the clock advances; input is polled (touches, pointer, keys, axes, tilt), the UI
+///    handles the pointer (presses, releases, clicks, drags), then `onInputHandled` is raised;
 /// 2. physics steps, as many fixed steps as the game time owes (capped per frame): pending
 ///    starts, every live component's `FixedUpdate`, the world steps, then collision begin
 ///    and trigger enter are dispatched;
@@ -106,6 +107,11 @@ class Engine {
   /// Replaces a service (for the desktop runner and tests); the old one is returned.
   std::unique_ptr<Renderer> SetRenderer(std::unique_ptr<Renderer> renderer);
   std::unique_ptr<AudioDevice> SetAudio(std::unique_ptr<AudioDevice> audio);
+
+  /// Raised at the end of the input phase of every frame, after the UI has handled the
+  /// pointer: drivers that act like a player (the autopilot, a replay) press their pedals
+  /// here, at the same point of the frame as a finger would.
+  core::Event<> onInputHandled;
 
   // Objects.
   /// A new empty object in the active scene (under `parent` when given). Outside a build
