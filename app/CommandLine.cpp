@@ -16,11 +16,20 @@ bool ParseCount(const std::string& text, int& out) {
 }  // namespace
 
 std::string CommandLine::Usage() {
-  return "usage: parking [--headless] [--frames N] [--save-dir DIR] [--help]\n"
-         "  --headless      run without a window or sound (the default when there is no display)\n"
-         "  --frames N      run N frames headless, then exit (default 600)\n"
-         "  --save-dir DIR  keep the saved progress in DIR instead of the user's data folder\n"
-         "  --help          show this list";
+  return "usage: parking [options]\n"
+         "  --headless          run without a window or sound (the default when there is no display)\n"
+         "  --frames N          run N frames headless, then exit (default 600)\n"
+         "  --level K           start in the play scene at level index K (0 is Level 1)\n"
+         "  --scene N           start at build index N (0 boot, 1 menu, 2 play)\n"
+         "  --autopilot         let the autopilot drive the level (with --level), then print the result as JSON\n"
+         "  --validate-levels   play every level with the autopilot; print the failures and a summary\n"
+         "  --record FILE       write the player's input of the played level to FILE (JSON lines)\n"
+         "  --replay FILE       play a recording back headless and print the result\n"
+         "  --dump-store        print every saved key and value as one JSON object at the end\n"
+         "  --save-dir DIR      keep the saved progress in DIR instead of the user's data folder\n"
+         "                      (autopilot, validation and replay runs play on a fresh in-memory save\n"
+         "                      unless this is given)\n"
+         "  --help              show this list";
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -29,23 +38,50 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
     const std::string& argument = arguments[i];
     // The option's value, or null when the command line ends first.
     auto value = [&]() -> const std::string* { return i + 1 < arguments.size() ? &arguments[++i] : nullptr; };
+    auto count = [&](const char* name, std::optional<int>& out) -> std::string {
+      const std::string* text = value();
+      int parsed = 0;
+      if (!text) return std::string(name) + " needs a number";
+      if (!ParseCount(*text, parsed)) return std::string(name) + " needs a whole number of 0 or more, not '" + *text + "'";
+      out = parsed;
+      return {};
+    };
+    auto path = [&](const char* name, std::filesystem::path& out) -> std::string {
+      const std::string* text = value();
+      if (!text || text->empty()) return std::string(name) + " needs a file or folder";
+      out = *text;
+      return {};
+    };
+    std::string error;
     if (argument == "--headless") {
       options.headless = true;
     } else if (argument == "--help" || argument == "-h") {
       options.help = true;
     } else if (argument == "--frames") {
-      const std::string* text = value();
-      if (!text) return {std::nullopt, "--frames needs a number of frames"};
-      if (!ParseCount(*text, options.frames)) {
-        return {std::nullopt, "--frames needs a whole number of 0 or more, not '" + *text + "'"};
-      }
+      error = count("--frames", options.frames);
+    } else if (argument == "--level") {
+      error = count("--level", options.level);
+    } else if (argument == "--scene") {
+      error = count("--scene", options.scene);
+    } else if (argument == "--autopilot") {
+      options.autopilot = true;
+    } else if (argument == "--validate-levels") {
+      options.validateLevels = true;
+    } else if (argument == "--dump-store") {
+      options.dumpStore = true;
+    } else if (argument == "--record") {
+      error = path("--record", options.recordFile);
+    } else if (argument == "--replay") {
+      error = path("--replay", options.replayFile);
     } else if (argument == "--save-dir") {
-      const std::string* text = value();
-      if (!text || text->empty()) return {std::nullopt, "--save-dir needs a folder"};
-      options.saveDir = *text;
+      error = path("--save-dir", options.saveDir);
     } else {
-      return {std::nullopt, "unknown option '" + argument + "' (see parking --help)"};
+      error = "unknown option '" + argument + "' (see parking --help)";
     }
+    if (!error.empty()) return {std::nullopt, error};
+  }
+  if (options.autopilot && !options.replayFile.empty()) {
+    return {std::nullopt, "--autopilot and --replay cannot be used together"};
   }
   return {options, {}};
 }

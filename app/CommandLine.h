@@ -9,10 +9,17 @@
 struct CommandLine {
   bool headless = false;
   bool help = false;
-  int frames = 600;  ///< frames to run headless
+  std::optional<int> frames;  ///< frames to run headless (600 when not given)
   std::filesystem::path saveDir;
+  std::optional<int> level;   ///< start in the play scene at this level index
+  std::optional<int> scene;   ///< start at this build index
+  bool autopilot = false;
+  bool validateLevels = false;
+  bool dumpStore = false;
+  std::filesystem::path recordFile;
+  std::filesystem::path replayFile;
 
-  /// One line listing every option.
+  /// Every option, one per line.
   static std::string Usage();
 };
 

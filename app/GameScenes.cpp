@@ -29,10 +29,13 @@ void BuildMenuPlaceholder(platform::Engine& engine) {
 
 }  // namespace
 
-platform::SceneTable GameScenes() {
+platform::SceneTable GameScenes(PlaySceneExtras playSceneExtras) {
   platform::SceneTable table;
   table.Register(kBootScene, "Boot", BuildBootPlaceholder);
   table.Register(kMenuScene, "Menu", BuildMenuPlaceholder);
-  table.Register(kPlayScene, "Play", BuildPlayScene);
+  table.Register(kPlayScene, "Play", [extras = std::move(playSceneExtras)](platform::Engine& engine) {
+    BuildPlayScene(engine);
+    if (extras) extras(engine);
+  });
   return table;
 }

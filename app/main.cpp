@@ -1,27 +1,98 @@
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/GameScenes.h"
+#include "app/PlaySession.h"
+#include "level/InputRecording.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/store/StoreOpener.h"
+#include "progression/ProgressKeys.h"
 
 namespace {
 
 constexpr const char* kApplicationId = "com.quellstone.carparking";
+constexpr int kDefaultFrames = 600;
+
+platform::StoreOptions StoreOptionsFor(const CommandLine& options) {
+  platform::StoreOptions store;
+  store.applicationId = kApplicationId;
+  store.saveDirectory = options.saveDir;
+  return store;
+}
+
+/// Scripted runs keep away from the player's own save unless a folder is named.
+std::unique_ptr<platform::KeyValueStore> ScriptedRunStore(const CommandLine& options) {
+  if (options.saveDir.empty()) return nullptr;
+  return platform::OpenStore(StoreOptionsFor(options));
+}
+
+bool WriteFile(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+int PrintSession(const CommandLine& options, const PlaySessionResult& result) {
+  std::printf("%s\n", ResultJson(result).c_str());
+  if (options.dumpStore) std::printf("%s\n", StoreJson(result.savedKeys).c_str());
+  return 0;
+}
+
+int RunReplay(const CommandLine& options) {
+  std::ifstream in(options.replayFile, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "parking: cannot read the recording %s\n", options.replayFile.string().c_str());
+    return 2;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  InputRecordingLoad load = ParseInputRecording(text.str());
+  if (!load.recording) {
+    std::fprintf(stderr, "parking: recording %s %s\n", options.replayFile.string().c_str(), load.error.c_str());
+    return 2;
+  }
+  PlaySessionOptions session;
+  session.level = load.recording->level;
+  session.car = load.recording->car;
+  session.seed = load.recording->seed;
+  session.replay = std::make_shared<const InputRecording>(std::move(*load.recording));
+  session.store = ScriptedRunStore(options);
+  const PlaySessionResult result = RunPlaySession(std::move(session));
+  std::printf("%s\n", PoseJson(result).c_str());
+  return PrintSession(options, result);
+}
+
+int RunLevelSession(const CommandLine& options) {
+  PlaySessionOptions session;
+  session.store = ScriptedRunStore(options);
+  session.level = options.level.value_or(0);
+  if (options.frames) session.maxFrames = *options.frames;
+  std::shared_ptr<InputRecording> recording;
+  if (!options.recordFile.empty()) {
+    recording = std::make_shared<InputRecording>();
+    session.record = recording;
+  }
+  const PlaySessionResult result = RunPlaySession(std::move(session));
+  if (recording && !WriteFile(options.recordFile, recording->ToJsonLines())) {
+    std::fprintf(stderr, "parking: cannot write the recording %s\n", options.recordFile.string().c_str());
+    return 1;
+  }
+  if (recording) std::printf("%s\n", PoseJson(result).c_str());
+  return PrintSession(options, result);
+}
 
 int RunHeadless(const CommandLine& options) {
   using Clock = std::chrono::steady_clock;
   const auto started = Clock::now();
-
-  platform::StoreOptions storeOptions;
-  storeOptions.applicationId = kApplicationId;
-  storeOptions.saveDirectory = options.saveDir;
+  const platform::StoreOptions storeOptions = StoreOptionsFor(options);
   const std::filesystem::path savePath = platform::SaveFilePath(storeOptions);
 
   platform::EngineConfig config;
@@ -29,14 +100,18 @@ int RunHeadless(const CommandLine& options) {
   config.store = platform::OpenStore(storeOptions);
   const bool persistent = config.store->IsPersistent();
   platform::Engine engine(std::move(config));
-  if (engine.sceneTable().Has(0)) (void)engine.LoadSceneAsync(0);
-  engine.RunFrames(options.frames);
+  const int scene = options.scene.value_or(kBootScene);
+  (void)engine.LoadSceneAsync(scene);
+  const int frames = options.frames.value_or(kDefaultFrames);
+  engine.RunFrames(frames);
   engine.store().Flush();
 
   const double wallSeconds = std::chrono::duration<double>(Clock::now() - started).count();
-  std::printf("parking: %d frames headless, %.2f s game time, %lld physics steps, %d scenes, %zu objects, store %s, %.3f s wall\n",
-              options.frames, engine.time().frameTime(), engine.time().fixedStepCount(), engine.sceneTable().size(),
-              engine.objectCount(), persistent ? savePath.string().c_str() : "in memory", wallSeconds);
+  std::printf(
+      "parking: %d frames headless, %.2f s game time, %lld physics steps, scene %d, %zu objects, store %s, %.3f s wall\n",
+      frames, engine.time().frameTime(), engine.time().fixedStepCount(), engine.activeScene().buildIndex(),
+      engine.objectCount(), persistent ? savePath.string().c_str() : "in memory", wallSeconds);
+  if (options.dumpStore) std::printf("%s\n", StoreJson(engine.store().Entries()).c_str());
   return 0;
 }
 
@@ -54,6 +129,8 @@ int main(int argc, char** argv) {
     std::printf("%s\n", CommandLine::Usage().c_str());
     return 0;
   }
-  // There is no window backend yet: every run is headless.
+  if (!options.replayFile.empty()) return RunReplay(options);
+  if (options.level || options.autopilot || !options.recordFile.empty()) return RunLevelSession(options);
+  // There is no window backend yet: every other run is headless.
   return RunHeadless(options);
 }

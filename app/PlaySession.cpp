@@ -1,0 +1,111 @@
+#include "app/PlaySession.h"
+
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "level/GameManager.h"
+#include "level/InputRecorder.h"
+#include "level/InputReplayer.h"
+#include "platform/Engine.h"
+#include "platform/store/MemoryKeyValueStore.h"
+#include "progression/ProgressKeys.h"
+
+namespace {
+
+// The level-complete panel pays its reward the frame after it shows.
+constexpr int kFramesAfterTheEnd = 5;
+
+std::string HexFloat(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%a", static_cast<double>(value));
+  return text;
+}
+
+}  // namespace
+
+PlaySessionResult RunPlaySession(PlaySessionOptions options) {
+  platform::EngineConfig config;
+  config.randomSeed = options.seed;
+  config.store = options.store ? std::move(options.store) : std::make_unique<platform::MemoryKeyValueStore>();
+  config.store->SetInt(ProgressKeys::CurrentLevel.name, options.level);
+  // Only a different car is written, so a replay leaves the same keys as the recorded run.
+  if (options.car >= 0 && config.store->GetInt(ProgressKeys::SelectedCar.name, ProgressKeys::SelectedCar.defaultValue) !=
+                              options.car) {
+    config.store->SetInt(ProgressKeys::SelectedCar.name, options.car);
+  }
+
+  auto record = options.record;
+  auto replay = options.replay;
+  PlaySceneExtras extras = options.extras;
+  config.scenes = GameScenes([record, replay, extras](platform::Engine& engine) {
+    if (extras) extras(engine);
+    if (record) engine.CreateObject("InputRecorder").AddComponent<InputRecorder>().recording = record;
+    if (replay) engine.CreateObject("InputReplayer").AddComponent<InputReplayer>().recording = replay;
+  });
+  if (record) {
+    record->level = options.level;
+    record->car = options.car >= 0 ? options.car : config.store->GetInt(ProgressKeys::SelectedCar.name);
+    record->seed = options.seed;
+  }
+
+  platform::Engine engine(std::move(config));
+  (void)engine.LoadSceneAsync(kPlayScene);
+  PlaySessionResult result;
+  double startedAt = -1;
+  int framesAfterEnd = -1;
+  const long long lastFrame = replay ? std::min(options.maxFrames, replay->endFrame) : options.maxFrames;
+  while (engine.time().frameCount() < lastFrame && framesAfterEnd != 0) {
+    engine.RunFrame();
+    GameManager* level = GameManager::instance.get();
+    if (!level || engine.activeScene().buildIndex() != kPlayScene) continue;
+    if (startedAt < 0) startedAt = engine.time().frameTime();
+    if (platform::GameObject* car = level->Player()) {
+      result.carPosition = car->transform().position();
+      result.carRotation = car->transform().rotation();
+    }
+    result.level = level->CurrentLevel();
+    result.hits = level->currentHitIndex;
+    if (framesAfterEnd > 0) {
+      --framesAfterEnd;
+    } else if (framesAfterEnd < 0 && (level->IsGameCompleted() || level->IsGameFailed())) {
+      result.completed = level->IsGameCompleted();
+      result.failed = level->IsGameFailed();
+      result.seconds = engine.time().frameTime() - startedAt;
+      framesAfterEnd = kFramesAfterTheEnd;
+    }
+  }
+  if (!result.completed && !result.failed && startedAt >= 0) result.seconds = engine.time().frameTime() - startedAt;
+  result.frames = engine.time().frameCount();
+  result.coins = engine.store().GetInt(ProgressKeys::Coins.name);
+  result.savedKeys = engine.store().Entries();
+  engine.store().Flush();
+  return result;
+}
+
+std::string ResultJson(const PlaySessionResult& result) {
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.2f", result.seconds);
+  return std::string("{\"level\":") + std::to_string(result.level) +
+         ",\"completed\":" + (result.completed ? "true" : "false") + ",\"hits\":" + std::to_string(result.hits) +
+         ",\"seconds\":" + seconds + ",\"coins\":" + std::to_string(result.coins) + "}";
+}
+
+std::string PoseJson(const PlaySessionResult& result) {
+  const core::Vector3& p = result.carPosition;
+  const core::Quaternion& q = result.carRotation;
+  return "{\"position\":[\"" + HexFloat(p.x) + "\",\"" + HexFloat(p.y) + "\",\"" + HexFloat(p.z) + "\"],\"rotation\":[\"" +
+         HexFloat(q.x) + "\",\"" + HexFloat(q.y) + "\",\"" + HexFloat(q.z) + "\",\"" + HexFloat(q.w) + "\"]}";
+}
+
+std::string StoreJson(const std::vector<platform::StoreEntry>& entries) {
+  nlohmann::ordered_json object = nlohmann::ordered_json::object();
+  for (const platform::StoreEntry& entry : entries) {
+    if (entry.isFloat) {
+      object[entry.key] = static_cast<double>(entry.floatValue);
+    } else {
+      object[entry.key] = entry.intValue;
+    }
+  }
+  return object.dump();
+}

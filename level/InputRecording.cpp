@@ -1,0 +1,134 @@
+#include "level/InputRecording.h"
+
+#include <array>
+#include <sstream>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Kind = RecordedInput::Kind;
+
+constexpr std::array<std::pair<Kind, std::string_view>, 5> kInputNames{{
+    {Kind::GasDown, "gas_down"},
+    {Kind::GasUp, "gas_up"},
+    {Kind::BrakeDown, "brake_down"},
+    {Kind::BrakeUp, "brake_up"},
+    {Kind::Gear, "gear"},
+}};
+
+std::optional<Kind> KindFromName(std::string_view name) {
+  for (const auto& [kind, text] : kInputNames) {
+    if (text == name) return kind;
+  }
+  return std::nullopt;
+}
+
+/// The whole-number field `key`, or an error message.
+std::optional<long long> WholeNumber(const nlohmann::json& line, const char* key, std::string& error) {
+  const auto found = line.find(key);
+  if (found == line.end()) {
+    error = std::string("'") + key + "' is missing";
+    return std::nullopt;
+  }
+  if (!found->is_number_integer() || found->get<long long>() < 0) {
+    error = std::string("'") + key + "' must be a whole number of 0 or more";
+    return std::nullopt;
+  }
+  return found->get<long long>();
+}
+
+}  // namespace
+
+std::string_view InputKindName(RecordedInput::Kind kind) {
+  for (const auto& [value, text] : kInputNames) {
+    if (value == kind) return text;
+  }
+  return "axis";
+}
+
+std::string InputRecording::ToJsonLines() const {
+  std::ostringstream out;
+  out << nlohmann::json{{"recording", 1}, {"level", level}, {"car", car}, {"seed", seed}}.dump() << '\n';
+  for (const RecordedInput& input : inputs) {
+    nlohmann::json line{{"frame", input.frame}, {"step", input.step}};
+    if (input.kind == Kind::Axis) {
+      line["axis"] = input.axis;
+      // Written as a double: every float survives the round trip exactly.
+      line["value"] = static_cast<double>(input.value);
+    } else {
+      line["input"] = std::string(InputKindName(input.kind));
+    }
+    out << line.dump() << '\n';
+  }
+  out << nlohmann::json{{"frame", endFrame}, {"end", true}}.dump() << '\n';
+  return out.str();
+}
+
+InputRecordingLoad ParseInputRecording(std::string_view text) {
+  InputRecording recording;
+  std::istringstream in{std::string(text)};
+  std::string raw;
+  int lineNumber = 0;
+  bool sawHeader = false;
+  bool sawEnd = false;
+  long long lastFrame = 0;
+  auto refuse = [&](const std::string& why) {
+    return InputRecordingLoad{std::nullopt, "line " + std::to_string(lineNumber) + ": " + why};
+  };
+  while (std::getline(in, raw)) {
+    ++lineNumber;
+    if (raw.empty()) continue;
+    if (sawEnd) return refuse("nothing may follow the end line");
+    const nlohmann::json line = nlohmann::json::parse(raw, nullptr, /*allow_exceptions=*/false);
+    if (line.is_discarded() || !line.is_object()) return refuse("not a JSON object");
+    std::string error;
+    if (!sawHeader) {
+      if (!line.contains("recording")) return refuse("the first line must be the recording header");
+      if (line["recording"] != 1) return refuse("unknown recording format (this game reads format 1)");
+      const auto level = WholeNumber(line, "level", error);
+      const auto car = level ? WholeNumber(line, "car", error) : std::nullopt;
+      const auto seed = car ? WholeNumber(line, "seed", error) : std::nullopt;
+      if (!seed) return refuse(error);
+      recording.level = static_cast<int>(*level);
+      recording.car = static_cast<int>(*car);
+      recording.seed = static_cast<std::uint64_t>(*seed);
+      sawHeader = true;
+      continue;
+    }
+    const auto frame = WholeNumber(line, "frame", error);
+    if (!frame) return refuse(error);
+    if (*frame < lastFrame) return refuse("frames must not go back in time (frame " + std::to_string(*frame) + ")");
+    lastFrame = *frame;
+    if (line.contains("end")) {
+      recording.endFrame = *frame;
+      sawEnd = true;
+      continue;
+    }
+    const auto step = WholeNumber(line, "step", error);
+    if (!step) return refuse(error);
+    RecordedInput input;
+    input.frame = *frame;
+    input.step = *step;
+    if (line.contains("input")) {
+      const auto kind = line["input"].is_string() ? KindFromName(line["input"].get<std::string>()) : std::nullopt;
+      if (!kind) return refuse("'input' must be one of gas_down, gas_up, brake_down, brake_up, gear");
+      input.kind = *kind;
+    } else if (line.contains("axis")) {
+      if (!line["axis"].is_string() || (line["axis"] != "Vertical" && line["axis"] != "Horizontal")) {
+        return refuse("'axis' must be \"Vertical\" or \"Horizontal\"");
+      }
+      if (!line.contains("value") || !line["value"].is_number()) return refuse("'value' must be a number");
+      input.kind = Kind::Axis;
+      input.axis = line["axis"].get<std::string>();
+      input.value = static_cast<float>(line["value"].get<double>());
+    } else {
+      return refuse("a line needs 'input', 'axis' or 'end'");
+    }
+    recording.inputs.push_back(std::move(input));
+  }
+  if (!sawHeader) return InputRecordingLoad{std::nullopt, "line 1: the recording is empty"};
+  if (!sawEnd) return refuse("the recording has no end line (was it cut short?)");
+  return InputRecordingLoad{std::move(recording), {}};
+}

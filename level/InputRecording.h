@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// One thing the player did: a pedal or the gear button, or a new value of a virtual axis,
+/// with the frame and the physics step it happened in.
+struct RecordedInput {
+  enum class Kind { GasDown, GasUp, BrakeDown, BrakeUp, Gear, Axis };
+  long long frame = 0;
+  long long step = 0;
+  Kind kind = Kind::Axis;
+  std::string axis;  ///< for `Axis`: "Vertical" or "Horizontal"
+  float value = 0;   ///< for `Axis`
+
+  friend bool operator==(const RecordedInput&, const RecordedInput&) = default;
+};
+
+/// A played level as the player's input, enough to play it again exactly.
+///
+/// On disk it is JSON lines: a header `{"recording":1,"level":K,"car":C,"seed":S}`, one line
+/// per input (`{"frame":F,"step":N,"input":"gas_down"}` ... `{"frame":F,"step":N,"axis":
+/// "Vertical","value":0.5}`), and a last line `{"frame":F,"end":true}`. Frames count from
+/// the start of the run, which always begins by loading the play scene.
+struct InputRecording {
+  int level = 0;
+  int car = 0;
+  std::uint64_t seed = 0;
+  std::vector<RecordedInput> inputs;
+  long long endFrame = 0;
+
+  std::string ToJsonLines() const;
+};
+
+/// A parsed recording, or why it was refused ("line 3: 'frame' must be a whole number").
+struct [[nodiscard]] InputRecordingLoad {
+  std::optional<InputRecording> recording;
+  std::string error;
+};
+
+InputRecordingLoad ParseInputRecording(std::string_view text);
+std::string_view InputKindName(RecordedInput::Kind kind);

@@ -1,0 +1,31 @@
+#include "level/InputReplayer.h"
+
+#include "level/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/input/VirtualInput.h"
+
+void InputReplayer::OnEnable() { engine().onInputHandled.Add({this, &InputReplayer::Apply}); }
+void InputReplayer::OnDisable() { engine().onInputHandled.Remove({this, &InputReplayer::Apply}); }
+
+void InputReplayer::Apply() {
+  if (!recording) return;
+  const long long frame = engine().time().frameCount();
+  GameManager* level = GameManager::instance.get();
+  while (next_ < recording->inputs.size() && recording->inputs[next_].frame <= frame) {
+    const RecordedInput& input = recording->inputs[next_++];
+    using Kind = RecordedInput::Kind;
+    if (input.kind == Kind::Axis) {
+      engine().virtualInput().SetAxis(input.axis, input.value);
+      continue;
+    }
+    if (!level) continue;
+    switch (input.kind) {
+      case Kind::GasDown: level->OnPointerDown(); break;
+      case Kind::GasUp: level->OnPointerUp(); break;
+      case Kind::BrakeDown: level->OnBreakPointerDown(); break;
+      case Kind::BrakeUp: level->OnBreakPointerUp(); break;
+      case Kind::Gear: level->ToggleGear(); break;
+      case Kind::Axis: break;
+    }
+  }
+}
