@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "level/InputRecording.h"
+
+namespace {
+
+TEST(InputRecording, WritesAndReadsBackExactly) {
+  InputRecording recording;
+  recording.level = 25;
+  recording.car = 3;
+  recording.seed = 123456789;
+  recording.inputs = {{10, 6, RecordedInput::Kind::GasDown, "", 0},
+                      {10, 6, RecordedInput::Kind::Axis, "Vertical", 0.35f},
+                      {42, 25, RecordedInput::Kind::Axis, "Horizontal", -0.123456789f},
+                      {90, 54, RecordedInput::Kind::Gear, "", 0},
+                      {91, 54, RecordedInput::Kind::BrakeUp, "", 0}};
+  recording.endFrame = 400;
+  const InputRecordingLoad load = ParseInputRecording(recording.ToJsonLines());
+  ASSERT_TRUE(load.recording) << load.error;
+  EXPECT_EQ(load.recording->inputs, recording.inputs) << "axis values survive to the last bit";
+  EXPECT_EQ(load.recording->level, 25);
+  EXPECT_EQ(load.recording->car, 3);
+  EXPECT_EQ(load.recording->seed, 123456789u);
+  EXPECT_EQ(load.recording->endFrame, 400);
+}
+
+struct BadRecording {
+  const char* text;
+  const char* error;
+};
+
+class MalformedRecording : public ::testing::TestWithParam<BadRecording> {};
+
+TEST_P(MalformedRecording, IsRefusedWithTheLineAndTheReason) {
+  const InputRecordingLoad load = ParseInputRecording(GetParam().text);
+  EXPECT_FALSE(load.recording);
+  EXPECT_EQ(load.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedRecording,
+    ::testing::Values(
+        BadRecording{"", "line 1: the recording is empty"},
+        BadRecording{"{\"frame\":1,\"end\":true}\n", "line 1: the first line must be the recording header"},
+        BadRecording{"{\"recording\":2,\"level\":0,\"car\":0,\"seed\":1}\n",
+                     "line 1: unknown recording format (this game reads format 1)"},
+        BadRecording{"{\"recording\":1,\"level\":-3,\"car\":0,\"seed\":1}\n",
+                     "line 1: 'level' must be a whole number of 0 or more"},
+        BadRecording{"{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":3,\n",
+                     "line 2: not a JSON object"},
+        BadRecording{"{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"step\":3,\"input\":\"gear\"}\n",
+                     "line 2: 'frame' is missing"},
+        BadRecording{"{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9,\"step\":3,\"input\":\"gear\"}\n"
+                     "{\"frame\":4,\"step\":3,\"input\":\"gear\"}\n",
+                     "line 3: frames must not go back in time (frame 4)"},
+        BadRecording{"{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9,\"step\":3,\"input\":\"horn\"}\n",
+                     "line 2: 'input' must be one of gas_down, gas_up, brake_down, brake_up, gear"},
+        BadRecording{"{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9,\"step\":3,\"axis\":\"Jump\","
+                     "\"value\":1}\n",
+                     "line 2: 'axis' must be \"Vertical\" or \"Horizontal\""},
+        BadRecording{"{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9,\"step\":3,\"input\":\"gear\"}\n",
+                     "line 2: the recording has no end line (was it cut short?)"},
+        BadRecording{"{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9,\"end\":true}\n"
+                     "{\"frame\":10,\"step\":3,\"input\":\"gear\"}\n",
+                     "line 3: nothing may follow the end line"}));
+
+}  // namespace
