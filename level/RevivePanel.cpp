@@ -17,10 +17,15 @@ void RevivePanel::OnEnable() {
   if (nothaksButton) nothaksButton->SetActive(false);
   if (fillBar) {
     platform::Ref<RevivePanel> self(this);
-    platform::TweenFillAmount(engine(), *fillBar, 1.0f, kCountdownSeconds, platform::Ease::Linear, [self] {
+    countdown_ = platform::TweenFillAmount(engine(), *fillBar, 1.0f, kCountdownSeconds, platform::Ease::Linear, [self] {
       if (self) self->ActivateNoThanksButton();
     });
   }
+}
+
+void RevivePanel::OnDisable() {
+  engine().tweens().Cancel(countdown_);
+  countdown_ = {};
 }
 
 void RevivePanel::ActivateNoThanksButton() {

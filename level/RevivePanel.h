@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/Tweens.h"
 
 namespace platform {
 class GameObject;
@@ -23,4 +24,10 @@ class RevivePanel : public platform::Component {
  protected:
   /// Every showing restarts the countdown.
   void OnEnable() override;
+  /// A closed offer's countdown ends with it, so it cannot show the decline button of a
+  /// later offer early.
+  void OnDisable() override;
+
+ private:
+  platform::TweenId countdown_;
 };

@@ -1,9 +1,16 @@
 #include "platform/audio/ClipLibrary.h"
 
+#include <cstdlib>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/audio/ClipFile.h"
+
+#ifndef PARKING_CLIP_DATA_DIR
+#error "PARKING_CLIP_DATA_DIR must name the data folder (set in platform/audio/CMakeLists.txt)"
+#endif
 
 namespace platform {
 namespace {
@@ -47,6 +54,31 @@ std::shared_ptr<const AudioClip> ClipLibrary::Get(std::string_view name) {
 }
 
 ClipLibrary::Source ClipLibrary::Placeholders() { return Placeholder; }
+
+ClipLibrary::Source ClipLibrary::Files(std::filesystem::path folder) {
+  return [folder = std::move(folder)](std::string_view name) -> std::shared_ptr<const AudioClip> {
+    const std::filesystem::path path = folder / (std::string(name) + ".wav");
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) {
+      if (auto clip = LoadClipFile(path, std::string(name))) return clip;
+      return Placeholder(name);  // the loader said why
+    }
+    std::shared_ptr<const AudioClip> standIn = Placeholder(name);
+    // A name with no stand-in either is left to the library's own warning.
+    if (standIn) {
+      Log::Warning("[Audio] " + path.string() + " is missing; '" + std::string(name) +
+                   "' plays a made-up stand-in (run clip_synth to write the clips)");
+    }
+    return standIn;
+  };
+}
+
+std::filesystem::path ClipLibrary::DefaultFolder() {
+  if (const char* fromEnvironment = std::getenv("PARKING_DATA_DIR"); fromEnvironment && *fromEnvironment) {
+    return std::filesystem::path(fromEnvironment) / "audio";
+  }
+  return std::filesystem::path(PARKING_CLIP_DATA_DIR) / "audio";
+}
 
 ClipLibrary& ClipLibrary::Shared() {
   static ClipLibrary library;

@@ -1,0 +1,120 @@
+#include "app/AutopilotRun.h"
+
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <utility>
+
+#include "app/PlaySession.h"
+#include "level/Autopilot.h"
+#include "level/GameCatalogues.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace {
+
+/// Beyond the autopilot's own limit: loading, and the parking bar filling (s).
+constexpr double kSpareSeconds = 10;
+
+/// What the autopilot said when it finished, kept past the end of its engine.
+struct Verdict {
+  bool finished = false;
+  std::string failure;
+};
+
+/// Turns the game's info lines off for a run and back as they were afterwards.
+class QuietLog {
+ public:
+  explicit QuietLog(bool quiet) : was_(platform::Log::Enabled()) {
+    if (quiet) platform::Log::SetEnabled(false);
+  }
+  ~QuietLog() { platform::Log::SetEnabled(was_); }
+  QuietLog(const QuietLog&) = delete;
+  QuietLog& operator=(const QuietLog&) = delete;
+
+ private:
+  bool was_;
+};
+
+std::string JsonString(const std::string& text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      quoted += escaped;
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
+
+}  // namespace
+
+AutopilotResult PlayLevelWithAutopilot(int level, AutopilotRunOptions options) {
+  QuietLog quiet(options.quiet);
+  auto verdict = std::make_shared<Verdict>();
+  PlaySessionOptions session;
+  session.level = level;
+  session.car = options.car;
+  session.store = std::move(options.store);
+  session.maxFrames = static_cast<long long>((options.timeLimit + kSpareSeconds) / platform::Engine::kHeadlessFrameSeconds);
+  session.extras = [verdict, timeLimit = options.timeLimit](platform::Engine& engine) {
+    Autopilot& autopilot = engine.CreateObject("Autopilot").AddComponent<Autopilot>();
+    autopilot.timeLimit = timeLimit;
+    autopilot.onFinished = [verdict](const Autopilot& finished) {
+      verdict->finished = true;
+      verdict->failure = finished.failure();
+    };
+  };
+  const PlaySessionResult played = RunPlaySession(std::move(session));
+
+  AutopilotResult result;
+  result.level = level;
+  result.completed = played.completed;
+  result.hits = played.hits;
+  result.gameSeconds = played.seconds;
+  result.coinsAfter = played.coins;
+  if (!result.completed) {
+    result.failure = !verdict->finished       ? "the autopilot did not finish"
+                     : verdict->failure.empty() ? "the level was not completed"
+                                                : verdict->failure;
+  }
+  return result;
+}
+
+bool PassesValidation(const AutopilotResult& result) { return result.completed && result.hits <= 1; }
+
+int ValidateLevels(std::ostream& out, int car) {
+  const int count = GameCatalogues::Shared().levels().count();
+  int passed = 0;
+  for (int level = 0; level < count; ++level) {
+    AutopilotRunOptions options;
+    options.car = car;
+    const AutopilotResult result = PlayLevelWithAutopilot(level, std::move(options));
+    if (PassesValidation(result)) {
+      ++passed;
+      continue;
+    }
+    const std::string reason = result.completed ? "completed, but with more than one barrier hit" : result.failure;
+    out << "level " << level << ": " << reason << " (hits " << result.hits << ")\n";
+  }
+  out << "levels: " << passed << " passed, " << count - passed << " failed\n";
+  out.flush();
+  return passed == count ? 0 : 1;
+}
+
+std::string AutopilotResultJson(const AutopilotResult& result) {
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.2f", result.gameSeconds);
+  std::string line = "{\"level\":" + std::to_string(result.level) +
+                     ",\"completed\":" + (result.completed ? "true" : "false") +
+                     ",\"hits\":" + std::to_string(result.hits) + ",\"seconds\":" + seconds +
+                     ",\"coins\":" + std::to_string(result.coinsAfter);
+  if (!result.completed) line += ",\"failure\":" + JsonString(result.failure);
+  return line + "}";
+}

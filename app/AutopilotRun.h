@@ -1,0 +1,42 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "platform/KeyValueStore.h"
+
+/// How one level went under the autopilot.
+struct AutopilotResult {
+  int level = 0;            ///< the level index as asked for (0-based)
+  bool completed = false;   ///< the level controller declared the level won
+  int hits = 0;             ///< barrier hits the level controller counted
+  double gameSeconds = 0;   ///< game time from the first drive to completion (s)
+  int coinsAfter = 0;       ///< the store's "coins" once the complete panel has paid
+  std::string failure;      ///< why the autopilot gave up; empty when completed
+};
+
+/// What a run plays with.
+struct AutopilotRunOptions {
+  int car = -1;                                     ///< written to "selectedcar"; -1 keeps the store's choice
+  std::unique_ptr<platform::KeyValueStore> store;   ///< null: a fresh in-memory store
+  double timeLimit = 120;                           ///< game time the autopilot gets (s)
+  bool quiet = true;                                ///< the game's info lines are silenced while it plays
+};
+
+/// Plays one level on a fresh headless engine the way a player would: the game's own scene
+/// table with an autopilot added to the play scene, "currentlevel" set to `level`, the play
+/// scene loaded, frames run until the autopilot is done and the complete panel has paid.
+[[nodiscard]] AutopilotResult PlayLevelWithAutopilot(int level, AutopilotRunOptions options = {});
+
+/// A level passes when it is completed with at most one barrier hit.
+bool PassesValidation(const AutopilotResult& result);
+
+/// Plays every level of the catalogue with `car`; writes one line per failing level and a
+/// last line "levels: N passed, M failed". Returns 0 when every level passed, 1 otherwise.
+[[nodiscard]] int ValidateLevels(std::ostream& out, int car = 0);
+
+/// One result as a JSON line, e.g.
+/// {"level":3,"completed":true,"hits":0,"seconds":12.34,"coins":312}
+/// with a "failure" member added when the level was not completed.
+std::string AutopilotResultJson(const AutopilotResult& result);

@@ -1,0 +1,97 @@
+#include "platform/window/SdlWindow.h"
+
+#include <SDL.h>
+
+#include "platform/Screen.h"
+#include "platform/render/gl/GlApi.h"
+
+namespace platform {
+namespace {
+
+std::string SdlError(const char* what) { return std::string("[Window] ") + what + ": " + SDL_GetError(); }
+
+}  // namespace
+
+SdlWindow::OpenResult SdlWindow::Open(const WindowOptions& options) {
+  OpenResult result;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    result.error = SdlError("cannot start the video system");
+    return result;
+  }
+  std::unique_ptr<SdlWindow> window(new SdlWindow());
+  window->gles_ = options.gles;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     options.width, options.height, flags);
+  if (!window->window_) {
+    result.error = SdlError("cannot open the window");
+    return result;  // the destructor stops the video system again
+  }
+  window->context_ = SDL_GL_CreateContext(window->window_);
+  if (!window->context_) {
+    result.error = SdlError("cannot create a GL 3.3 context (is a GL driver such as Mesa installed?)");
+    return result;
+  }
+  // Adaptive vsync first (no stall when a frame is late), then plain vsync.
+  if (options.vsync) {
+    if (SDL_GL_SetSwapInterval(-1) != 0) (void)SDL_GL_SetSwapInterval(1);
+  } else {
+    (void)SDL_GL_SetSwapInterval(0);
+  }
+  std::string missing;
+  if (!gl::Load(&SDL_GL_GetProcAddress, missing)) {
+    result.error = "[Window] the GL driver lacks " + missing;
+    return result;
+  }
+  result.window = std::move(window);
+  return result;
+}
+
+SdlWindow::~SdlWindow() {
+  gl::Unload();
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int SdlWindow::drawableWidth() const {
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(window_, &width, &height);
+  return width;
+}
+
+int SdlWindow::drawableHeight() const {
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(window_, &width, &height);
+  return height;
+}
+
+void SdlWindow::UpdateScreen(Screen& screen) const {
+  int width = 0, height = 0, points = 0;
+  SDL_GL_GetDrawableSize(window_, &width, &height);
+  SDL_GetWindowSize(window_, &points, nullptr);
+  if (width <= 0 || height <= 0) return;  // minimised: keep the last size
+  if (width != screen.width || height != screen.height) screen.Resize(width, height);
+  // A high-DPI window has more pixels than points; the UI scales by pixels anyway, the
+  // DPI is for code that sizes things physically (drag thresholds).
+  screen.dpi = 96.0f * (points > 0 ? static_cast<float>(width) / static_cast<float>(points) : 1.0f);
+}
+
+void SdlWindow::SwapBuffers() { SDL_GL_SwapWindow(window_); }
+
+std::string SdlWindow::driverName() const {
+  const char* name = SDL_GetCurrentVideoDriver();
+  return name ? name : "";
+}
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+# Synthesises the clips into SCRATCH and compares them with SHIPPED, file by file.
+# Run by CTest: cmake -DSYNTH=... -DSHIPPED=... -DSCRATCH=... -P CompareClips.cmake
+file(REMOVE_RECURSE "${SCRATCH}")
+execute_process(COMMAND "${SYNTH}" "${SCRATCH}" RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "clip_synth failed (${result})")
+endif()
+
+file(GLOB generated RELATIVE "${SCRATCH}" "${SCRATCH}/*.wav")
+file(GLOB shipped RELATIVE "${SHIPPED}" "${SHIPPED}/*.wav")
+list(SORT generated)
+list(SORT shipped)
+if(NOT generated STREQUAL shipped)
+  message(FATAL_ERROR "data/audio/ does not hold exactly the synthesised clips; run clip_synth data/audio")
+endif()
+set(differ "")
+foreach(name IN LISTS generated)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${SCRATCH}/${name}" "${SHIPPED}/${name}"
+                  RESULT_VARIABLE same)
+  if(NOT same EQUAL 0)
+    list(APPEND differ "${name}")
+  endif()
+endforeach()
+if(differ)
+  message(FATAL_ERROR "these shipped clips differ from what clip_synth writes: ${differ}")
+endif()
+list(LENGTH generated count)
+message(STATUS "${count} clips reproduced byte for byte")
