@@ -20,6 +20,7 @@ constexpr double kSpareSeconds = 10;
 struct Verdict {
   bool finished = false;
   std::string failure;
+  double seconds = 0;  // from its first drive to when it finished
 };
 
 /// Turns the game's info lines off for a run and back as they were afterwards.
@@ -44,7 +45,7 @@ std::string JsonString(const std::string& text) {
       quoted += c;
     } else if (static_cast<unsigned char>(c) < 0x20) {
       char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
       quoted += escaped;
     } else {
       quoted += c;
@@ -69,6 +70,7 @@ AutopilotResult PlayLevelWithAutopilot(int level, AutopilotRunOptions options) {
     autopilot.onFinished = [verdict](const Autopilot& finished) {
       verdict->finished = true;
       verdict->failure = finished.failure();
+      verdict->seconds = finished.seconds();
     };
   };
   const PlaySessionResult played = RunPlaySession(std::move(session));
@@ -80,6 +82,8 @@ AutopilotResult PlayLevelWithAutopilot(int level, AutopilotRunOptions options) {
   result.gameSeconds = played.seconds;
   result.coinsAfter = played.coins;
   if (!result.completed) {
+    // The level goes on after the autopilot gives up; its time is the time it drove.
+    if (verdict->finished) result.gameSeconds = verdict->seconds;
     result.failure = !verdict->finished       ? "the autopilot did not finish"
                      : verdict->failure.empty() ? "the level was not completed"
                                                 : verdict->failure;

@@ -26,6 +26,10 @@ std::string CommandLine::Usage() {
          "  --record FILE       write the player's input of the played level to FILE (JSON lines)\n"
          "  --replay FILE       play a recording back headless and print the result\n"
          "  --dump-store        print every saved key and value as one JSON object at the end\n"
+         "  --screenshot FILE   draw the game and write frame --frames (default 60) to FILE as a PNG\n"
+         "                      (off screen when there is no display)\n"
+         "  --fps-report        after the run, print fps, CPU time and draw calls per frame, the time\n"
+         "                      to the first frame and the peak memory\n"
          "  --save-dir DIR      keep the saved progress in DIR instead of the user's data folder\n"
          "                      (autopilot, validation and replay runs play on a fresh in-memory save\n"
          "                      unless this is given)\n"
@@ -73,6 +77,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
       error = path("--record", options.recordFile);
     } else if (argument == "--replay") {
       error = path("--replay", options.replayFile);
+    } else if (argument == "--screenshot") {
+      error = path("--screenshot", options.screenshotFile);
+    } else if (argument == "--fps-report") {
+      options.fpsReport = true;
     } else if (argument == "--save-dir") {
       error = path("--save-dir", options.saveDir);
     } else {

@@ -18,6 +18,8 @@ struct CommandLine {
   bool dumpStore = false;
   std::filesystem::path recordFile;
   std::filesystem::path replayFile;
+  std::filesystem::path screenshotFile;  ///< a PNG of the last frame (with --frames)
+  bool fpsReport = false;
 
   /// Every option, one per line.
   static std::string Usage();

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -6,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/AutopilotRun.h"
 #include "app/CommandLine.h"
+#include "app/DesktopRunner.h"
 #include "app/GameScenes.h"
 #include "app/PlaySession.h"
+#include "level/Autopilot.h"
 #include "level/InputRecording.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
@@ -20,6 +24,14 @@ namespace {
 
 constexpr const char* kApplicationId = "com.quellstone.carparking";
 constexpr int kDefaultFrames = 600;
+constexpr int kScreenshotFrames = 60;
+constexpr int kFpsReportFrames = 600;
+
+bool HasDisplay() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && std::string(driver) == "offscreen") return false;
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
 
 platform::StoreOptions StoreOptionsFor(const CommandLine& options) {
   platform::StoreOptions store;
@@ -75,6 +87,11 @@ int RunLevelSession(const CommandLine& options) {
   session.store = ScriptedRunStore(options);
   session.level = options.level.value_or(0);
   if (options.frames) session.maxFrames = *options.frames;
+  if (options.autopilot) {
+    session.extras = [](platform::Engine& engine) { engine.CreateObject("Autopilot").AddComponent<Autopilot>(); };
+    // The autopilot gives up after its own time limit; the run ends a little later.
+    if (!options.frames) session.maxFrames = static_cast<long long>((Autopilot{}.timeLimit + 10) * 60);
+  }
   std::shared_ptr<InputRecording> recording;
   if (!options.recordFile.empty()) {
     recording = std::make_shared<InputRecording>();
@@ -129,8 +146,22 @@ int main(int argc, char** argv) {
     std::printf("%s\n", CommandLine::Usage().c_str());
     return 0;
   }
+  if (options.validateLevels) return ValidateLevels(std::cout);
   if (!options.replayFile.empty()) return RunReplay(options);
-  if (options.level || options.autopilot || !options.recordFile.empty()) return RunLevelSession(options);
-  // There is no window backend yet: every other run is headless.
-  return RunHeadless(options);
+  const bool drawing = !options.screenshotFile.empty() || options.fpsReport;
+  if (!drawing && (options.headless || options.autopilot || !options.recordFile.empty() || !HasDisplay())) {
+    if (options.level || options.autopilot || !options.recordFile.empty()) return RunLevelSession(options);
+    return RunHeadless(options);
+  }
+  DesktopRunOptions desktop;
+  desktop.scene = options.scene;
+  desktop.level = options.level;
+  desktop.frames = options.frames.value_or(drawing && !options.fpsReport ? kScreenshotFrames : 0);
+  if (options.fpsReport && !options.frames) desktop.frames = kFpsReportFrames;
+  desktop.screenshotFile = options.screenshotFile;
+  desktop.fpsReport = options.fpsReport;
+  desktop.saveDir = options.saveDir;
+  desktop.offscreen = !HasDisplay();
+  desktop.vsync = !options.fpsReport;
+  return RunWindowed(std::move(desktop));
 }

@@ -8,6 +8,7 @@
 #include "level/GameCatalogues.h"
 #include "level/GameFailPanel.h"
 #include "level/GameManager.h"
+#include "level/KeyboardDriving.h"
 #include "level/LevelCompletePanel.h"
 #include "level/MessageBoxPanel.h"
 #include "level/PanelPopupAnimation.h"
@@ -281,6 +282,9 @@ void BuildPlayScene(platform::Engine& engine) {
   level.cameras = {&follow, &orbitRig};
   level.camerafollow = &chase;
   level.cameraOrbit = &orbit;
+
+  // Arrow keys or WASD drive too, through the same pedals and axes.
+  engine.CreateObject("KeyboardDriving").AddComponent<KeyboardDriving>();
 
   platform::UiFactory ui(engine);
   BuildGamePlayCanvas(ui, level, orbit);

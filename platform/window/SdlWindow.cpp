@@ -87,6 +87,25 @@ void SdlWindow::UpdateScreen(Screen& screen) const {
   screen.dpi = 96.0f * (points > 0 ? static_cast<float>(width) / static_cast<float>(points) : 1.0f);
 }
 
+SdlWindow::Requests SdlWindow::PollRequests(bool keepInputQueued) {
+  Requests requests;
+  SDL_PumpEvents();
+  SDL_Event event;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) requests.close = true;
+  // Window events (resizes are read from the drawable size each frame) are ours alone.
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0) {
+    if (event.window.event == SDL_WINDOWEVENT_CLOSE) requests.close = true;
+  }
+  // Escape is only looked at, so an input source still sees the key.
+  SDL_Event keys[64];
+  const int count = SDL_PeepEvents(keys, 64, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN);
+  for (int i = 0; i < count; ++i) {
+    if (keys[i].key.keysym.sym == SDLK_ESCAPE) requests.escape = true;
+  }
+  if (!keepInputQueued) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  return requests;
+}
+
 void SdlWindow::SwapBuffers() { SDL_GL_SwapWindow(window_); }
 
 std::string SdlWindow::driverName() const {

@@ -47,6 +47,15 @@ class SdlWindow {
   int drawableHeight() const;
   /// Writes the drawable size (and a DPI scaled by the pixel density) into the screen.
   void UpdateScreen(Screen& screen) const;
+  /// What the window was asked since the last look.
+  struct Requests {
+    bool close = false;   ///< the window's close button (or the system) asks to quit
+    bool escape = false;  ///< Escape was pressed
+  };
+  /// Fetches the system's events and answers the window's own ones. Key, mouse and touch
+  /// events stay queued for an input source when `keepInputQueued` is set (it reads them
+  /// itself), else they are dropped so the queue cannot fill up.
+  Requests PollRequests(bool keepInputQueued);
   /// Shows the frame just drawn (waits for the display when vsync is on).
   void SwapBuffers();
   bool gles() const { return gles_; }

@@ -201,7 +201,9 @@ TEST_F(AutopilotScene, DrivesWithThePedalsTheGearButtonAndTheAxesOnly) {
       EXPECT_TRUE(level().reverseAccelObj->activeSelf()) << "the gear button swapped the pedals";
       sawReverse = true;
     }
-    if (vertical > 0) EXPECT_FALSE(reverseShown) << "frame " << frame;
+    if (vertical > 0) {
+      EXPECT_FALSE(reverseShown) << "frame " << frame;
+    }
     EXPECT_LE(std::abs(Axis("Horizontal")), 1.0f);
     const core::Vector3 now = level().Player()->transform().position();
     steepestStep = std::max(steepestStep, (now - last).magnitude());

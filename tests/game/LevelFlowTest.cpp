@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
-#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +21,7 @@
 #include "app/GameScenes.h"
 #include "core/Callback.h"
 #include "level/GameManager.h"
+#include "level/LevelCompletePanel.h"
 #include "level/MessageBoxPanel.h"
 #include "level/PanelPopupAnimation.h"
 #include "level/RevivePanel.h"
@@ -82,16 +83,17 @@ class LevelFlow : public ::testing::Test {
   /// A fresh install: an empty store, the game's scenes (each load counted) and the ad
   /// layer, with the coordinator or with its slots alone.
   void Install(bool withCoordinator = true, std::optional<std::uint64_t> seed = std::nullopt) {
-    ads.reset();
     world.reset();
+    ads.reset();
     loads = std::make_shared<std::array<int, 3>>();
     platform::EngineConfig config;
     const platform::SceneTable game = GameScenes();
     for (int index = kBootScene; index <= kPlayScene; ++index) {
-      config.scenes.Register(index, game.NameOf(index), [counts = loads, build = game.BuilderOf(index), index](platform::Engine& engine) {
-        ++(*counts)[index];
-        build(engine);
-      });
+      config.scenes.Register(index, game.NameOf(index),
+                             [counts = loads, build = game.BuilderOf(index), index](platform::Engine& engine) {
+                               ++(*counts)[index];
+                               build(engine);
+                             });
     }
     if (seed) config.randomSeed = *seed;
     world = std::make_unique<platform::TestWorld>(std::move(config));
@@ -105,8 +107,16 @@ class LevelFlow : public ::testing::Test {
     ASSERT_NE(GameManager::instance.get(), nullptr);
   }
 
-  GameManager& level() { return *GameManager::instance; }
-  SimpleCarController& car() { return *level().Player()->GetComponent<SimpleCarController>(); }
+  // Thrown rather than crashing, so a test that lost its scene fails and the rest run.
+  GameManager& level() {
+    GameManager* current = GameManager::instance.get();
+    if (!current) throw std::logic_error("no level controller: the play scene is not loaded");
+    return *current;
+  }
+  SimpleCarController& car() {
+    if (!level().Player()) throw std::logic_error("the level has no car");
+    return *level().Player()->GetComponent<SimpleCarController>();
+  }
   platform::KeyValueStore& store() { return world->store(); }
   void Set(std::string_view key, int value) { store().SetInt(key, value); }
   int Key(std::string_view key) { return store().GetInt(key, 0); }
@@ -141,7 +151,8 @@ class LevelFlow : public ::testing::Test {
         }
         continue;
       }
-      EXPECT_EQ(Loads(buildIndex), before + 1) << "scene " << buildIndex << " did not load after " << kLoadingSeconds << " s";
+      EXPECT_EQ(Loads(buildIndex), before + 1)
+          << "scene " << buildIndex << " did not load after " << kLoadingSeconds << " s";
       break;
     }
     world->RunFrame();
@@ -251,11 +262,25 @@ TEST_F(LevelFlow, LevelPastTheCatalogueIsDrawnFromTheLastSeventyAndTheKeyKeepsIt
     EXPECT_GE(index, 80);
     EXPECT_LE(index, 149);
     EXPECT_EQ(level().levelNoTxt->text, "Level " + std::to_string(index + 1));
-    EXPECT_EQ(level().LevelObject()->name(), level().levels->Levels[index]->Name()) << "the drawn level is the one built";
+    EXPECT_EQ(level().LevelObject()->name(), level().levels->Levels[index]->Name())
+        << "the drawn level is the one built";
     EXPECT_EQ(Key("currentlevel"), seed % 2 ? 150 : 151) << "the draw is never stored";
     drawn.insert(index);
   }
   EXPECT_GT(drawn.size(), 3u) << "the draw follows the seed";
+}
+
+TEST_F(LevelFlow, DrawnLevelsCoverExactlyTheLastSeventy) {
+  int lowest = 1000, highest = -1;
+  for (std::uint64_t seed = 1; seed <= 500; ++seed) {
+    Install(true, seed);
+    Set("currentlevel", 150);
+    Play();
+    lowest = std::min(lowest, level().CurrentLevel());
+    highest = std::max(highest, level().CurrentLevel());
+  }
+  EXPECT_EQ(lowest, 80);
+  EXPECT_EQ(highest, 149);
 }
 
 TEST_F(LevelFlow, ReplayingADrawnLevelStoresAndReplaysThatLevel) {
@@ -373,7 +398,11 @@ TEST_F(LevelFlow, PedalPressedBeforeTheCarExistsDoesNothing) {
     EXPECT_FALSE(made.gasAccel) << "the press was not passed on later either";
     EXPECT_FALSE(made.isbreakpressed);
     EXPECT_EQ(made.engineRPM, 0);
-    EXPECT_LT((made.transform().position() - start).magnitude(), 0.05f) << "the car stands";
+    EXPECT_LT((made.transform().position() - start).magnitude(), 0.01f) << "the car stands";
+    world->Release(Widget(pedal));
+
+    world->Hold(Widget(pedal));  // the same press once the car is there
+    EXPECT_TRUE(std::string(pedal) == "GasPedal" ? made.gasAccel : made.isbreakpressed);
     world->Release(Widget(pedal));
   }
 }
@@ -388,6 +417,7 @@ TEST_F(LevelFlow, TwoBarrierHitsOfferAReviveThatAWatchedVideoGrants) {
   ASSERT_EQ(indicators.size(), 2u);
 
   ASSERT_TRUE(BackIntoTheWall());
+  EXPECT_EQ(car().CollisionChance(), 1);
   EXPECT_FALSE(Shown(indicators[0]));
   EXPECT_TRUE(Shown(indicators[1]));
   EXPECT_FALSE(Shown(level().revivePanel)) << "one hit is allowed";
@@ -487,6 +517,7 @@ TEST_F(LevelFlow, ParkingBarFillsForExactlyThreeSecondsThenTheLevelIsWon) {
   platform::Image& bar = *level().parkingfillImage;
 
   ASSERT_TRUE(DriveIntoTheSpot());
+  EXPECT_EQ(world->CountLogged("Game Complete"), 1) << "the car itself reported the spot";
   ASSERT_GE(barShown.at, 0);
   EXPECT_FALSE(Shown(level().gamePlayCanvas));
   EXPECT_FALSE(Shown(level().arrowIndicator));
@@ -518,7 +549,7 @@ TEST_F(LevelFlow, WinningPaysTheShownRewardOnce) {
     Set("coins", 1000);
     Play();
     CompleteTheLevel();
-    const platform::Text* shown = world->engine().Find("Reward")->GetComponent<platform::Text>();
+    const platform::Text* shown = level().gameCompleteCanvas->GetComponent<LevelCompletePanel>()->rewardAmountTxt;
     const int paid = Key("coins") - 1000;
     EXPECT_GE(paid, 200);
     EXPECT_LE(paid, 419);
@@ -553,7 +584,8 @@ TEST_F(LevelFlow, CompletionUnlocksAtTheHighestLevelAndNextMovesOn) {
     Press("NextButton");
     EXPECT_EQ(Key("currentlevel"), c.currentAfterNext);
     EXPECT_TRUE(Shown(level().loadingCanvas));
-    EXPECT_EQ(ads->calls.back(), "rect.hide") << "hidden before the loading screen shows";
+    EXPECT_EQ(ads->Count("rect.show"), 1);
+    EXPECT_FALSE(ads->rect->IsShown()) << "the win's rectangle banner is put away";
     ExpectLoadAfterTheDelay(kPlayScene, Now());
     const int expected = c.currentAfterNext < 150 ? c.currentAfterNext : -1;
     if (expected >= 0) {
@@ -660,8 +692,10 @@ TEST_F(LevelFlow, HomePressedTwiceLoadsTheMenuOnce) {
   Press("PauseHomeButton");
   const double pressed = Now();
   EXPECT_TRUE(Shown(level().loadingCanvas));
-  world->Press(*world->engine().Find("PauseHomeButton"));  // lands on the loading screen
-  level().Home();  // a second press that got through
+  // A second press in the same frame (a second finger) reaches the level controller only
+  // as a direct call: the loading screen already covers the button for the pointer.
+  level().Home();
+  Press("PauseHomeButton");  // a later press lands on the loading screen
   ExpectLoadAfterTheDelay(kMenuScene, pressed);
   EXPECT_NE(world->engine().Find("MenuPlaceholder"), nullptr);
   world->AdvanceGameTime(kLoadingSeconds + 1);
@@ -675,7 +709,8 @@ TEST_F(LevelFlow, SettingsCloseAtOnceUnlessAnInterstitialIsShownFirst) {
     bool interstitialLoaded;
   };
   for (const Case& c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
-    SCOPED_TRACE(std::string(c.coordinator ? "coordinator" : "no coordinator") + (c.interstitialLoaded ? ", loaded" : ""));
+    SCOPED_TRACE(std::string(c.coordinator ? "coordinator" : "no coordinator") +
+                 (c.interstitialLoaded ? ", loaded" : ""));
     Install(c.coordinator);
     ads->interstitial->loaded = c.interstitialLoaded;
     Play();

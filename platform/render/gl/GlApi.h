@@ -34,6 +34,7 @@
   X(PFNGLDELETESHADERPROC, DeleteShader)                               \
   X(PFNGLDELETETEXTURESPROC, DeleteTextures)                           \
   X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                   \
+  X(PFNGLDEPTHFUNCPROC, DepthFunc)                                     \
   X(PFNGLDEPTHMASKPROC, DepthMask)                                     \
   X(PFNGLDISABLEPROC, Disable)                                         \
   X(PFNGLDRAWARRAYSPROC, DrawArrays)                                   \
@@ -68,6 +69,7 @@
   X(PFNGLSHADERSOURCEPROC, ShaderSource)                               \
   X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                   \
   X(PFNGLTEXPARAMETERIPROC, TexParameteri)                             \
+  X(PFNGLUNIFORM1FPROC, Uniform1f)                                     \
   X(PFNGLUNIFORM1IPROC, Uniform1i)                                     \
   X(PFNGLUNIFORM3FPROC, Uniform3f)                                     \
   X(PFNGLUNIFORM4FPROC, Uniform4f)                                     \

@@ -15,8 +15,10 @@
 namespace platform {
 
 class Camera;
-class Canvas;
 class GameObject;
+class Image;
+struct GlRendererFrame;
+struct Rect;
 struct UiFrame;
 
 /// The light of every scene: one sun and an even ambient light.
@@ -49,6 +51,8 @@ class GlRenderer final : public Renderer {
   [[nodiscard]] static CreateResult Create(bool gles,
                                            const std::filesystem::path& font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 
+  ~GlRenderer() override;
+
   void Render(Engine& engine, float interpolationAlpha) override;
   RenderStats stats() const override { return stats_; }
   /// Every GL draw of the last frame: meshes, shadows, glows and UI batches.
@@ -59,11 +63,13 @@ class GlRenderer final : public Renderer {
  private:
   GlRenderer() = default;
   [[nodiscard]] bool Init(bool gles, const std::filesystem::path& font, std::string& error);
-  void DrawCamera(Engine& engine, const Camera& camera, float alpha);
-  void DrawCanvas(const Canvas& canvas);
+  /// Gathers what every camera draws this frame (poses between steps, shadows, glows).
+  void Collect(Engine& engine, float alpha);
+  void DrawCamera(const Camera& camera);
   void DrawGraphics(GameObject& object, const UiFrame& frame);
-  void DrawText(const std::string& text, int fontSize, int alignment, float scale, float x0, float y0, float x1,
-                float y1, Color color);
+  void DrawImage(const Image& image, Rect rect, Color color);
+  void DrawRadial(const Rect& rect, float amount, int origin, bool clockwise, Color color, GlUiBatch::Fill fill);
+  void DrawText(const std::string& text, int fontSize, int alignment, float scale, const Rect& rect, Color color);
 
   GlProgram meshProgram_;
   GLint meshModel_ = -1, meshNormal_ = -1, meshViewProjection_ = -1, meshTint_ = -1;
@@ -76,7 +82,9 @@ class GlRenderer final : public Renderer {
   GlMeshCache meshes_;
   GlUiBatch ui_;
   GlFont font_;
+  std::unique_ptr<GlRendererFrame> collected_;
   RenderStats stats_;
+  RenderStats frame_;  // the frame being drawn
   int glDrawCalls_ = 0;
 };
 

@@ -1,0 +1,132 @@
+#include "app/DesktopRunner.h"
+
+#include "platform/audio/OpenAlAudioDevice.h"
+#include "platform/input/SdlInputSource.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/GameScenes.h"
+#include "platform/Engine.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/Screenshot.h"
+#include "platform/store/StoreOpener.h"
+#include "platform/window/SdlWindow.h"
+#include "progression/ProgressKeys.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Taken while the program's statics start, which is as close to the process start as
+// portable code gets: the first-frame figure then includes loading the libraries' statics.
+const Clock::time_point kProcessStart = Clock::now();
+
+constexpr double kLongestFrameSeconds = 0.25;  // a stall (a debugger, a dragged window) does not fast-forward the game
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double PeakRssMegabytes() {
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux gives kilobytes
+}
+
+}  // namespace
+
+int RunWindowed(DesktopRunOptions options) {
+  if (options.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  platform::WindowOptions windowOptions;
+  windowOptions.width = options.width;
+  windowOptions.height = options.height;
+  windowOptions.vsync = options.vsync && !options.offscreen;
+  windowOptions.hidden = options.offscreen;
+  auto opened = platform::SdlWindow::Open(windowOptions);
+  if (!opened.window) {
+    platform::Log::Error(opened.error);
+    return 3;
+  }
+  platform::SdlWindow& window = *opened.window;
+  auto created = platform::GlRenderer::Create(window.gles());
+  if (!created.renderer) {
+    platform::Log::Error(created.error);
+    return 3;
+  }
+  platform::GlRenderer* renderer = created.renderer.get();
+
+  platform::StoreOptions storeOptions;
+  storeOptions.applicationId = options.applicationId;
+  storeOptions.saveDirectory = options.saveDir;
+  platform::EngineConfig config;
+  config.scenes = GameScenes();
+  config.store = platform::OpenStore(storeOptions);
+  if (!options.inputSource) {
+    // The player's mouse, keys and fingers, read straight from SDL's queue.
+    auto input = std::make_unique<platform::SdlInputSource>(window.sdlWindow());
+    input->PumpEvents(nullptr);
+    options.inputSource = std::move(input);
+  }
+  const bool hasInputSource = options.inputSource != nullptr;
+  config.inputSource = std::move(options.inputSource);
+  // Silent (the engine's null device) when there is no sound device.
+  config.audio = platform::OpenAlAudioDevice::Open();
+  config.renderer = std::move(created.renderer);
+  window.UpdateScreen(config.screen);
+  if (options.level) config.store->SetInt(ProgressKeys::CurrentLevel.name, *options.level);
+  // The engine goes before the window: its render textures and meshes free their GL
+  // objects while the context still exists.
+  auto engine = std::make_unique<platform::Engine>(std::move(config));
+  (void)engine->LoadSceneAsync(options.level ? kPlayScene : options.scene.value_or(kBootScene));
+
+  const long long shotFrame = options.screenshotFrame > 0 ? options.screenshotFrame : options.frames;
+  int result = 0;
+  long long frame = 0;
+  double cpuMilliseconds = 0;
+  double firstFrameMilliseconds = 0;
+  long long drawCalls = 0;
+  const Clock::time_point loopStart = Clock::now();
+  Clock::time_point last = loopStart;
+  while (options.frames == 0 || frame < options.frames) {
+    const platform::SdlWindow::Requests requests = window.PollRequests(hasInputSource);
+    if (requests.close || requests.escape || engine->quitRequested()) break;
+    window.UpdateScreen(engine->screen());
+    const Clock::time_point now = Clock::now();
+    const double delta = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrameSeconds);
+    last = now;
+    engine->RunFrame(frame == 0 ? platform::Engine::kHeadlessFrameSeconds : delta);
+    cpuMilliseconds += Milliseconds(Clock::now() - now);
+    drawCalls += renderer->glDrawCalls();
+    ++frame;
+    if (!options.screenshotFile.empty() && frame == shotFrame) {
+      const platform::Screen& screen = engine->screen();
+      std::string error;
+      if (!platform::WritePng(platform::ReadScreenPixels(screen.width, screen.height), options.screenshotFile, error)) {
+        platform::Log::Error(error);
+        result = 1;
+      }
+    }
+    window.SwapBuffers();
+    if (frame == 1) firstFrameMilliseconds = Milliseconds(Clock::now() - kProcessStart);
+  }
+  engine->store().Flush();
+  const double seconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
+  engine.reset();
+
+  if (options.fpsReport && frame > 0) {
+    std::printf("fps=%.1f cpu_ms=%.2f draw_calls=%lld first_frame_ms=%.0f peak_rss_mb=%.1f\n",
+                seconds > 0 ? static_cast<double>(frame) / seconds : 0.0, cpuMilliseconds / static_cast<double>(frame),
+                drawCalls / frame, firstFrameMilliseconds, PeakRssMegabytes());
+  }
+  if (!options.screenshotFile.empty() && frame < shotFrame) {
+    platform::Log::Error("[Render] the run ended before frame " + std::to_string(shotFrame) + "; no screenshot written to " +
+                         options.screenshotFile.string());
+    result = 1;
+  }
+  return result;
+}

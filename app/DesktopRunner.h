@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/input/InputSource.h"
+
+/// How the game runs in a window (or off screen, for screenshots and measurements).
+struct DesktopRunOptions {
+  std::optional<int> scene;  ///< build index to start in; default: the boot scene
+  std::optional<int> level;  ///< when set, straight into the play scene on this level (wins over `scene`)
+  long long frames = 0;      ///< frames to run; 0 runs until the window closes
+  std::filesystem::path screenshotFile;  ///< when set, a PNG of one frame is written here
+  /// The frame (counted from 1) the screenshot shows; 0 takes the last frame of `frames`.
+  long long screenshotFrame = 0;
+  bool fpsReport = false;    ///< print one line of frame rate and memory figures at the end
+  std::filesystem::path saveDir;  ///< save folder; empty: the player's own one
+  bool offscreen = false;    ///< no window: draw off screen (sets SDL_VIDEODRIVER=offscreen)
+  int width = 1280;          ///< window size (points)
+  int height = 720;
+  bool vsync = true;
+  std::string applicationId = "com.quellstone.carparking";
+  /// The player's keys, mouse and touches; none yet: the game then gets no input, and the
+  /// window still closes on its close button or Escape.
+  std::unique_ptr<platform::InputSource> inputSource;
+};
+
+/// Opens the window, draws the game with the GL renderer on the wall clock and returns
+/// the process exit code (0 fine, 1 a screenshot could not be written, 3 no window or GL).
+int RunWindowed(DesktopRunOptions options);

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "core/Quaternion.h"
+#include "core/Vector3.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshShapes.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/gl/GlRenderTarget.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/Screenshot.h"
+#include "platform/testing/TestWorld.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "platform/ui/UiRect.h"
+#include "platform/window/SdlWindow.h"
+
+using core::Vector3;
+using platform::Color;
+using platform::GameObject;
+using platform::Pixels;
+
+namespace {
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+constexpr Color kSky{0.1f, 0.2f, 0.6f, 1};
+constexpr Color kFront{0.1f, 0.8f, 0.2f, 1};
+constexpr Color kBack{0.9f, 0.1f, 0.1f, 1};
+
+/// A unit box whose face towards -z (the camera's side) is green and the far face red,
+/// so a wrong winding or depth test shows the wrong colour in the middle.
+std::shared_ptr<const platform::Mesh> TwoToneBox() {
+  auto box = std::make_shared<platform::Mesh>(platform::MeshShapes::Box({1, 1, 1}));
+  for (const Vector3& n : box->normals) {
+    box->colors.push_back(n.z < -0.5f ? kFront : n.z > 0.5f ? kBack : Color::gray());
+  }
+  return box;
+}
+
+::testing::AssertionResult Near(const std::uint8_t* pixel, Color expected) {
+  const float want[3] = {expected.r, expected.g, expected.b};
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(static_cast<float>(pixel[i]) - want[i] * 255.0f) > 3.0f) {
+      return ::testing::AssertionFailure() << "pixel (" << int(pixel[0]) << ", " << int(pixel[1]) << ", "
+                                           << int(pixel[2]) << ") is not (" << want[0] * 255 << ", " << want[1] * 255
+                                           << ", " << want[2] * 255 << ")";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+/// One hidden off-screen window for the whole suite; each test gets a fresh engine
+/// drawing with a GL renderer lit only by an even white light, so colours come out as given.
+class GlRendererTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    platform::WindowOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.hidden = true;
+    options.vsync = false;
+    auto opened = platform::SdlWindow::Open(options);
+    window_ = opened.window.release();
+    if (!window_) skipReason_ = new std::string(opened.error);
+  }
+  static void TearDownTestSuite() {
+    delete window_;
+    window_ = nullptr;
+  }
+
+  void SetUp() override {
+    if (!window_) GTEST_SKIP() << "no GL context on this machine: " << *skipReason_;
+    window_->UpdateScreen(engine.screen());
+    auto created = platform::GlRenderer::Create(false);
+    ASSERT_TRUE(created.renderer) << created.error;
+    renderer = created.renderer.get();
+    renderer->lighting.sun = Color::black();
+    renderer->lighting.ambient = Color::white();
+    (void)engine.SetRenderer(std::move(created.renderer));
+  }
+
+  platform::Camera& AddCamera(const Vector3& position, float depth = 0) {
+    GameObject& object = engine.CreateObject("Camera");
+    object.transform().SetPosition(position);
+    auto& camera = object.AddComponent<platform::Camera>();
+    camera.backgroundColor = kSky;
+    camera.depth = depth;
+    return camera;
+  }
+  platform::MeshRenderer& AddBox(const Vector3& position) {
+    GameObject& object = engine.CreateObject("Box");
+    object.transform().SetPosition(position);
+    auto& mesh = object.AddComponent<platform::MeshRenderer>();
+    mesh.mesh = box;
+    return mesh;
+  }
+  Pixels Frame() {
+    engine.RunFrame();
+    return platform::ReadScreenPixels(engine.screen().width, engine.screen().height);
+  }
+
+  static inline platform::SdlWindow* window_ = nullptr;
+  static inline std::string* skipReason_ = nullptr;
+  platform::TestWorld world;
+  platform::Engine& engine = world.engine();
+  platform::GlRenderer* renderer = nullptr;
+  std::shared_ptr<const platform::Mesh> box = TwoToneBox();
+};
+
+TEST_F(GlRendererTest, BoxInFrontOfTheCameraFillsTheMiddleAndTheSkyTheCorners) {
+  AddCamera({0, 0, 0});
+  AddBox({0, 0, 3});
+  const Pixels pixels = Frame();
+  ASSERT_EQ(pixels.width, kWidth);
+  EXPECT_TRUE(Near(pixels.At(kWidth / 2, kHeight / 2), kFront));
+  EXPECT_TRUE(Near(pixels.At(1, 1), kSky));
+  EXPECT_TRUE(Near(pixels.At(kWidth - 2, kHeight - 2), kSky));
+
+  // Seen from behind, the red face is the near one.
+  AddCamera({0, 0, 6}, 1).transform().SetRotation(core::Quaternion::Euler(0, 180, 0));
+  EXPECT_TRUE(Near(Frame().At(kWidth / 2, kHeight / 2), kBack));
+}
+
+TEST_F(GlRendererTest, CountsWhatItDrawsAsTheNullRendererDoes) {
+  platform::Camera& main = AddCamera({0, 0, 0});
+  platform::Camera& mirror = AddCamera({0, 0, 0}, -1);
+  mirror.targetTexture = std::make_shared<platform::RenderTexture>(32, 16);
+  main.cullingMask = ~(1u << 3);
+  AddBox({0, 0, 3});
+  AddBox({1, 0, 3}).gameObject().SetLayer(3);
+  AddBox({2, 0, 3}).mesh = nullptr;
+  engine.RunFrame();
+  const platform::RenderStats drawn = renderer->stats();
+  platform::NullRenderer counter;
+  counter.Render(engine, 0);
+  EXPECT_EQ(drawn.camerasDrawn, counter.stats().camerasDrawn);
+  EXPECT_EQ(drawn.textureTargets, counter.stats().textureTargets);
+  EXPECT_EQ(drawn.drawCalls, counter.stats().drawCalls);
+  EXPECT_EQ(drawn.triangles, counter.stats().triangles);
+  EXPECT_EQ(drawn.frames, 1);
+}
+
+TEST_F(GlRendererTest, RenderTextureGetsItsCameraAndAnImageShowsIt) {
+  AddBox({0, 0, 3});
+  platform::Camera& rear = AddCamera({0, 0, 0}, -1);
+  auto texture = std::make_shared<platform::RenderTexture>(64, 32, "RearView");
+  rear.targetTexture = texture;
+  // The screen camera looks away from the box, at nothing.
+  AddCamera({0, 0, 0}).transform().SetRotation(core::Quaternion::Euler(0, 180, 0));
+
+  platform::UiFactory ui(engine);
+  GameObject& canvas = ui.Canvas("Canvas", 0);
+  canvas.GetComponent<platform::Canvas>()->referenceResolution = {kWidth, kHeight};
+  platform::Image& view = ui.Panel(canvas, "RearView", {0, 0}, {0, 0}, {40, 40}, Color::white());
+  view.renderTexture = texture;
+
+  const Pixels screen = Frame();
+  EXPECT_TRUE(Near(screen.At(kWidth / 2, kHeight / 2), kSky)) << "the rear camera drew onto the screen";
+  const platform::GlRenderTarget* target = platform::GlRenderTarget::Existing(*texture);
+  ASSERT_NE(target, nullptr);
+  const Pixels picture = platform::ReadFramebufferPixels(target->framebuffer(), 64, 32);
+  EXPECT_TRUE(Near(picture.At(32, 16), kFront));
+  EXPECT_TRUE(Near(picture.At(1, 1), kSky));
+
+  const platform::Rect rect = view.rect()->ScreenRect();
+  const auto cx = static_cast<int>(rect.center().x), cy = static_cast<int>(rect.center().y);
+  EXPECT_TRUE(Near(screen.At(cx, cy), kFront)) << "the image does not show the rear view";
+}
+
+/// A panel and where it must and must not be coloured, in fractions of its rectangle.
+struct FillCase {
+  const char* name;
+  platform::ImageType type;
+  platform::FillMethod method;
+  int origin;
+  bool clockwise;
+  float amount;
+  float insideX, insideY;    // a point that must be coloured
+  float outsideX, outsideY;  // a point of the rectangle that must not be
+};
+
+class GlUiFillTest : public GlRendererTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(GlUiFillTest, PanelCoversItsRectangleAsFilled) {
+  const FillCase& c = GetParam();
+  AddCamera({0, 0, 0});
+  platform::UiFactory ui(engine);
+  GameObject& canvas = ui.Canvas("Canvas", 0);
+  canvas.GetComponent<platform::Canvas>()->referenceResolution = {kWidth, kHeight};
+  constexpr Color kPanel{1, 0.5f, 0, 1};
+  platform::Image& panel = ui.Panel(canvas, "Panel", {0.5f, 0.5f}, {10, 5}, {80, 60}, kPanel);
+  panel.type = c.type;
+  panel.fillMethod = c.method;
+  panel.fillOrigin = c.origin;
+  panel.fillClockwise = c.clockwise;
+  panel.SetFillAmount(c.amount);
+
+  const Pixels pixels = Frame();
+  const platform::Rect r = panel.rect()->ScreenRect();
+  auto at = [&](float fx, float fy) { return pixels.At(static_cast<int>(r.x + fx * r.width), static_cast<int>(r.y + fy * r.height)); };
+  EXPECT_TRUE(Near(at(c.insideX, c.insideY), kPanel));
+  if (c.outsideX >= 0) {
+    EXPECT_TRUE(Near(at(c.outsideX, c.outsideY), kSky));
+  }
+  // Just outside the rectangle on each side is sky.
+  EXPECT_TRUE(Near(pixels.At(static_cast<int>(r.x) - 2, static_cast<int>(r.center().y)), kSky));
+  EXPECT_TRUE(Near(pixels.At(static_cast<int>(r.xMax()) + 1, static_cast<int>(r.center().y)), kSky));
+  EXPECT_TRUE(Near(pixels.At(static_cast<int>(r.center().x), static_cast<int>(r.yMax()) + 1), kSky));
+}
+
+using platform::FillMethod;
+using platform::ImageType;
+INSTANTIATE_TEST_SUITE_P(
+    Fills, GlUiFillTest,
+    ::testing::Values(
+        FillCase{"Whole", ImageType::Simple, FillMethod::Horizontal, 0, true, 0.1f, 0.05f, 0.05f, -1, -1},
+        FillCase{"HalfFromLeft", ImageType::Filled, FillMethod::Horizontal, 0, true, 0.5f, 0.3f, 0.5f, 0.7f, 0.5f},
+        FillCase{"QuarterFromRight", ImageType::Filled, FillMethod::Horizontal, 1, true, 0.25f, 0.9f, 0.5f, 0.6f, 0.5f},
+        FillCase{"QuarterFromTop", ImageType::Filled, FillMethod::Vertical, 1, true, 0.25f, 0.5f, 0.9f, 0.5f, 0.6f},
+        FillCase{"QuarterClockwiseFromBottom", ImageType::Filled, FillMethod::Radial360, 0, true, 0.25f, 0.2f, 0.2f,
+                 0.8f, 0.2f},
+        FillCase{"QuarterAnticlockwiseFromBottom", ImageType::Filled, FillMethod::Radial360, 0, false, 0.25f, 0.8f,
+                 0.2f, 0.2f, 0.2f},
+        FillCase{"ThreeQuartersClockwiseFromTop", ImageType::Filled, FillMethod::Radial360, 2, true, 0.75f, 0.9f,
+                 0.1f, 0.1f, 0.9f}),
+    [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GlRendererTest, TextLeavesInkInsideItsLabel) {
+  AddCamera({0, 0, 0});
+  platform::UiFactory ui(engine);
+  GameObject& canvas = ui.Canvas("Canvas", 0);
+  canvas.GetComponent<platform::Canvas>()->referenceResolution = {kWidth, kHeight};
+  platform::Text& label = ui.Label(canvas, "Label", {0.5f, 0.5f}, {0, 0}, {150, 60}, "HH", 40, Color::white());
+  const Pixels pixels = Frame();
+  const platform::Rect r = label.rect()->ScreenRect();
+  int ink = 0, strays = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const bool lit = pixels.At(x, y)[1] > 200;  // white text over the blue sky
+      if (!lit) continue;
+      if (r.Contains({static_cast<float>(x), static_cast<float>(y)})) {
+        ++ink;
+      } else {
+        ++strays;
+      }
+    }
+  }
+  EXPECT_GT(ink, 100);
+  EXPECT_EQ(strays, 0);
+}
+
+}  // namespace
