@@ -11,7 +11,7 @@ struct AutopilotResult {
   int level = 0;            ///< the level index as asked for (0-based)
   bool completed = false;   ///< the level controller declared the level won
   int hits = 0;             ///< barrier hits the level controller counted
-  double gameSeconds = 0;   ///< game time from the first drive to completion (s)
+  double gameSeconds = 0;   ///< game time from the start of play to completion, or to giving up (s)
   int coinsAfter = 0;       ///< the store's "coins" once the complete panel has paid
   std::string failure;      ///< why the autopilot gave up; empty when completed
 };
@@ -24,9 +24,10 @@ struct AutopilotRunOptions {
   bool quiet = true;                                ///< the game's info lines are silenced while it plays
 };
 
-/// Plays one level on a fresh headless engine the way a player would: the game's own scene
-/// table with an autopilot added to the play scene, "currentlevel" set to `level`, the play
-/// scene loaded, frames run until the autopilot is done and the complete panel has paid.
+/// Plays one level on a fresh headless engine the way a player would: a play session
+/// (app/PlaySession.h) on the game's own scene table with an autopilot added to the play
+/// scene, "currentlevel" set to `level`, run until the level is won and the complete panel
+/// has paid, until it fails, or until the autopilot's time limit is well past.
 [[nodiscard]] AutopilotResult PlayLevelWithAutopilot(int level, AutopilotRunOptions options = {});
 
 /// A level passes when it is completed with at most one barrier hit.

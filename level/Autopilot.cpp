@@ -115,11 +115,13 @@ void Autopilot::BuildTraces() {
     const LevelSettings* settings = GameCatalogues::Shared().levels().settings(level_->CurrentLevel());
     driven = settings ? &settings->path : nullptr;
   }
-  if (!driven || driven->empty()) {
+  traces_.clear();
+  segment_ = 0;
+  nearest_ = 0;
+  if (!driven) {
     Finish(false, "the level has no reference path");
     return;
   }
-  traces_.clear();
   for (const PathSegment& segment : driven->segments) {
     Trace trace;
     trace.direction = segment.gear == PathGear::Forward ? 1 : -1;
@@ -127,18 +129,19 @@ void Autopilot::BuildTraces() {
       const double yaw = pose.yaw * kDegreesToRadians;
       const double x = pose.x - rearOffset_ * std::sin(yaw);
       const double z = pose.z - rearOffset_ * std::cos(yaw);
-      if (!trace.x.empty() && std::hypot(x - trace.x.back(), z - trace.z.back()) < 1e-4) continue;
-      trace.along.push_back(trace.x.empty() ? 0 : trace.along.back() + std::hypot(x - trace.x.back(), z - trace.z.back()));
+      const double step = trace.x.empty() ? 0 : std::hypot(x - trace.x.back(), z - trace.z.back());
+      if (!trace.x.empty() && step < 1e-4) continue;
+      trace.along.push_back(trace.x.empty() ? 0 : trace.along.back() + step);
       trace.x.push_back(x);
       trace.z.push_back(z);
     }
-    const double endYaw = segment.poses.empty() ? 0 : segment.poses.back().yaw * kDegreesToRadians;
+    if (trace.x.empty()) continue;  // nothing to drive
+    const double endYaw = segment.poses.back().yaw * kDegreesToRadians;
     trace.endX = trace.direction * std::sin(endYaw);
     trace.endZ = trace.direction * std::cos(endYaw);
     traces_.push_back(std::move(trace));
   }
-  segment_ = 0;
-  nearest_ = 0;
+  if (traces_.empty()) Finish(false, "the level has no reference path");
 }
 
 bool Autopilot::CheckOutcome() {
@@ -156,6 +159,10 @@ bool Autopilot::CheckOutcome() {
   if (level->IsGameFailed()) {
     LetGo();
     Finish(false, "the level failed after " + std::to_string(hits_) + " hits");
+    return true;
+  }
+  if (!car_) {
+    Finish(false, "the car went away");
     return true;
   }
   if (level->revivePanel && level->revivePanel->activeSelf()) {

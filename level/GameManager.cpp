@@ -340,7 +340,7 @@ void GameManager::HideSettings() {
   if (ads && ads->interstitialAdController && ads->interstitialAdController->IsInterLoaded()) {
     platform::Ref<platform::GameObject> settings(settingsCanvas);
     ads->interstitialAdController->ShowAd([settings] {
-      
+      if (settings && settings->activeSelf()) settings->SetActive(false);
     });
     return;
   }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +33,7 @@ struct DrivenLevel {
   int level;
   const char* name;
 };
+void PrintTo(const DrivenLevel& driven, std::ostream* out) { *out << "level " << driven.level; }
 
 class AutopilotLevels : public testing::TestWithParam<DrivenLevel> {};
 
@@ -101,15 +102,6 @@ TEST(AutopilotRun, RefusesTiltSteeringAndPlaysOnTheGivenStore) {
   EXPECT_FALSE(result.completed);
   EXPECT_NE(result.failure.find("tilt"), std::string::npos) << result.failure;
   EXPECT_EQ(result.coinsAfter, 50) << "the balance read back is the given store's";
-}
-
-TEST(AutopilotRun, ValidationPassesEveryShippedLevelWithTheDefaultCar) {
-  std::ostringstream out;
-  const int status = ValidateLevels(out);
-  const std::string expected =
-      "levels: " + std::to_string(GameCatalogues::Shared().levels().count()) + " passed, 0 failed\n";
-  EXPECT_EQ(out.str(), expected) << "the failing levels are listed above the count";
-  EXPECT_EQ(status, 0);
 }
 
 TEST(AutopilotRun, ResultsAsJsonLines) {

@@ -15,7 +15,7 @@ using platform::Key;
 
 namespace {
 
-/// The play scene as a level button loads it, with the keyboard driver beside it.
+/// The play scene as a level button loads it; it carries the keyboard driver.
 struct KeyboardDrivingFixture : ::testing::Test {
   void SetUp() override {
     platform::EngineConfig config;
@@ -23,7 +23,8 @@ struct KeyboardDrivingFixture : ::testing::Test {
     world = std::make_unique<platform::TestWorld>(std::move(config));
     (void)world->engine().LoadSceneAsync(kPlayScene);
     world->RunFrames(2);
-    keys = &world->engine().CreateObject("Keyboard").AddComponent<KeyboardDriving>();
+    keys = world->engine().FindObjectOfType<KeyboardDriving>();
+    ASSERT_NE(keys, nullptr);
     car = SimpleCarController::instance.get();
     ASSERT_NE(car, nullptr);
     world->AdvanceGameTime(1.0);  // the car settles on its wheels
