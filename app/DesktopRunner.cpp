@@ -64,7 +64,7 @@ int RunWindowed(DesktopRunOptions options) {
   storeOptions.applicationId = options.applicationId;
   storeOptions.saveDirectory = options.saveDir;
   platform::EngineConfig config;
-  config.scenes = GameScenes();
+  config.scenes = GameScenes(options.playSceneExtras);
   config.store = platform::OpenStore(storeOptions);
   if (!options.inputSource) {
     // The player's mouse, keys and fingers, read straight from SDL's queue.
@@ -94,12 +94,15 @@ int RunWindowed(DesktopRunOptions options) {
   Clock::time_point last = loopStart;
   while (options.frames == 0 || frame < options.frames) {
     const platform::SdlWindow::Requests requests = window.PollRequests(hasInputSource);
-    if (requests.close || requests.escape || engine->quitRequested()) break;
+    // Escape pauses the level (the keyboard driver); only closing the window quits.
+    if (requests.close || engine->quitRequested()) break;
     window.UpdateScreen(engine->screen());
     const Clock::time_point now = Clock::now();
     const double delta = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrameSeconds);
     last = now;
-    engine->RunFrame(frame == 0 ? platform::Engine::kHeadlessFrameSeconds : delta);
+    // Off screen the clock is simulated like any headless run, so a screenshot of frame N
+    // shows the same moment on every machine.
+    engine->RunFrame(frame == 0 || options.offscreen ? platform::Engine::kHeadlessFrameSeconds : delta);
     cpuMilliseconds += Milliseconds(Clock::now() - now);
     drawCalls += renderer->glDrawCalls();
     ++frame;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/GameScenes.h"
 #include "platform/input/InputSource.h"
 
 /// How the game runs in a window (or off screen, for screenshots and measurements).
@@ -25,6 +26,8 @@ struct DesktopRunOptions {
   /// The player's keys, mouse and touches; none yet: the game then gets no input, and the
   /// window still closes on its close button or Escape.
   std::unique_ptr<platform::InputSource> inputSource;
+  /// Extra objects for every play scene (the autopilot of the demo).
+  PlaySceneExtras playSceneExtras;
 };
 
 /// Opens the window, draws the game with the GL renderer on the wall clock and returns

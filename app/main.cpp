@@ -132,6 +132,34 @@ int RunHeadless(const CommandLine& options) {
   return 0;
 }
 
+/// With no display and nothing asked for: the autopilot plays the first levels off screen and
+/// a picture of each is left in the current folder.
+int RunHeadlessDemo(const CommandLine& options) {
+  constexpr int kDemoLevels = 3;
+  constexpr long long kDemoFrames = 60 * 12;
+  int status = 0;
+  for (int level = 0; level < kDemoLevels; ++level) {
+    DesktopRunOptions demo;
+    demo.level = level;
+    demo.frames = kDemoFrames;
+    demo.screenshotFile = std::filesystem::current_path() / ("parking-demo-level" + std::to_string(level + 1) + ".png");
+    demo.saveDir = options.saveDir;
+    demo.offscreen = true;
+    demo.vsync = false;
+    demo.playSceneExtras = [](platform::Engine& engine) {
+      engine.CreateObject("Autopilot").AddComponent<Autopilot>();
+    };
+    const std::filesystem::path shot = demo.screenshotFile;
+    const int result = RunWindowed(std::move(demo));
+    if (result == 0) {
+      std::printf("parking: demo level %d: %s\n", level + 1, shot.string().c_str());
+    } else {
+      status = result;
+    }
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,6 +177,9 @@ int main(int argc, char** argv) {
   if (options.validateLevels) return ValidateLevels(std::cout);
   if (!options.replayFile.empty()) return RunReplay(options);
   const bool drawing = !options.screenshotFile.empty() || options.fpsReport;
+  const bool asked = options.headless || options.level || options.scene || options.frames || options.autopilot ||
+                     !options.recordFile.empty() || options.dumpStore;
+  if (!drawing && !asked && !HasDisplay()) return RunHeadlessDemo(options);
   if (!drawing && (options.headless || options.autopilot || !options.recordFile.empty() || !HasDisplay())) {
     if (options.level || options.autopilot || !options.recordFile.empty()) return RunLevelSession(options);
     return RunHeadless(options);
@@ -163,5 +194,10 @@ int main(int argc, char** argv) {
   desktop.saveDir = options.saveDir;
   desktop.offscreen = !HasDisplay();
   desktop.vsync = !options.fpsReport;
+  if (options.autopilot) {
+    desktop.playSceneExtras = [](platform::Engine& engine) {
+      engine.CreateObject("Autopilot").AddComponent<Autopilot>();
+    };
+  }
   return RunWindowed(std::move(desktop));
 }

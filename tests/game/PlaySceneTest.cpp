@@ -4,6 +4,7 @@
 #include "level/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
+#include "platform/ObjectTemplate.h"
 #include "platform/render/Camera.h"
 #include "platform/testing/TestWorld.h"
 #include "platform/ui/Text.h"
@@ -44,6 +45,33 @@ TEST_F(PlaySceneFixture, FreshInstallPlaysLevelOneWithCarZeroAndCameraZero) {
   EXPECT_TRUE(level().arrowIndicator->activeSelf());
   EXPECT_EQ(level().arrowIndicator->transform().position(), spot->transform().position());
   EXPECT_FALSE(level().fireworkParticleObj->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// A level that failed to load leaves a hole in the catalogue; the controller plays level 1
+// instead of crashing.
+TEST(LevelFallback, AMissingLevelPlaysLevelOne) {
+  platform::TestWorld world;
+  core::LevelPrefabs levels;
+  int built = 0;
+  levels.Levels.push_back(platform::ObjectTemplate::Make("Level 1", [&built](platform::GameObject& root) {
+    ++built;
+    root.engine().CreateObject("SpawnPoint", &root.transform());
+  }));
+  levels.Levels.push_back(nullptr);
+  world.store().SetInt("currentlevel", 1);
+  world.Build([&](platform::Engine& engine) {
+    auto& level = engine.CreateObject("GameManager").AddComponent<GameManager>();
+    level.levels = &levels;
+  });
+  world.RunFrame();
+  EXPECT_EQ(GameManager::instance->CurrentLevel(), 0);
+  EXPECT_EQ(built, 1);
+  EXPECT_TRUE(world.Logged("[Level] level 2 could not be loaded; playing level 1 instead"));
+  EXPECT_EQ(world.store().GetInt("currentlevel"), 1) << "the saved level is left alone";
 }
 
 }  // namespace
