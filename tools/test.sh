@@ -17,4 +17,13 @@ else
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs"
+if [ "${1:-}" = "--sanitize" ]; then
+  # Mesa's software GL driver keeps allocations it never frees and unloads itself at exit,
+  # so its leaks cannot be told apart from ours: the drawing tests run without the leak
+  # check (every other check stays on), everything else with it.
+  drawing='GlRenderer|GlUiFill|screenshot'
+  ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" -E "$drawing"
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" -R "$drawing"
+else
+  ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs"
+fi
