@@ -106,6 +106,12 @@ void BuildGamePlayCanvas(platform::UiFactory& ui, GameManager& level, OrbitCamer
   platform::Image& rearView = ui.Panel(canvas, "RearView", kTop, {0, -130}, {kRearViewWidth, kRearViewHeight}, Color::white());
   rearView.renderTexture = level.renderTexture;
   rearView.raycastTarget = false;
+  // A frame, so the picture reads as a mirror and not as part of the road.
+  constexpr float kFrame = 8;
+  for (const auto& [anchor, size] : {std::pair{V2{0.5f, 1}, V2{kRearViewWidth, kFrame}}, std::pair{V2{0.5f, 0}, V2{kRearViewWidth, kFrame}},
+                                     std::pair{V2{0, 0.5f}, V2{kFrame, kRearViewHeight}}, std::pair{V2{1, 0.5f}, V2{kFrame, kRearViewHeight}}}) {
+    ui.Panel(rearView.gameObject(), "RearViewFrame", anchor, {0, 0}, size, kInk).raycastTarget = false;
+  }
   rearView.gameObject().SetActive(false);
   level.reversecamViewImage = &rearView.gameObject();
 
