@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libgl-dev libgles-dev libegl-dev libgl1-mesa-dri
+  libsdl2-dev libgl-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libbullet-dev libopenal-dev libsndfile1-dev
   libstb-dev libglm-dev fonts-dejavu-core
   xvfb xauth
