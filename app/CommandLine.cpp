@@ -29,7 +29,8 @@ std::string CommandLine::Usage() {
          "  --screenshot FILE   draw the game and write frame --frames (default 60) to FILE as a PNG\n"
          "                      (off screen when there is no display)\n"
          "  --fps-report        after the run, print fps, CPU time and draw calls per frame, the time\n"
-         "                      to the first frame and the peak memory\n"
+         "                      to the first frame and the peak memory (uncapped unless --fps-cap)\n"
+         "  --fps-cap N         draw at most N frames per second (default 60; 0 for no cap)\n"
          "  --save-dir DIR      keep the saved progress in DIR instead of the user's data folder\n"
          "                      (autopilot, validation and replay runs play on a fresh in-memory save\n"
          "                      unless this is given)\n"
@@ -79,6 +80,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
       error = path("--replay", options.replayFile);
     } else if (argument == "--screenshot") {
       error = path("--screenshot", options.screenshotFile);
+    } else if (argument == "--fps-cap") {
+      error = count("--fps-cap", options.fpsCap);
     } else if (argument == "--fps-report") {
       options.fpsReport = true;
     } else if (argument == "--save-dir") {

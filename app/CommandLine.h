@@ -20,6 +20,7 @@ struct CommandLine {
   std::filesystem::path replayFile;
   std::filesystem::path screenshotFile;  ///< a PNG of the last frame (with --frames)
   bool fpsReport = false;
+  std::optional<int> fpsCap;  ///< frames per second at most (0: uncapped)
 
   /// Every option, one per line.
   static std::string Usage();

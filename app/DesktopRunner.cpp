@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "app/GameScenes.h"
 #include "platform/Engine.h"
@@ -116,6 +117,11 @@ int RunWindowed(DesktopRunOptions options) {
     }
     window.SwapBuffers();
     if (frame == 1) firstFrameMilliseconds = Milliseconds(Clock::now() - kProcessStart);
+    if (options.frameRateCap > 0) {
+      // Sleep out the rest of the frame instead of spinning (vsync may be off or missing).
+      std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(1.0 / options.frameRateCap)));
+    }
   }
   engine->store().Flush();
   const double seconds = std::chrono::duration<double>(Clock::now() - loopStart).count();

@@ -22,6 +22,9 @@ struct DesktopRunOptions {
   int width = 1280;          ///< window size (points)
   int height = 720;
   bool vsync = true;
+  /// Frames per second the loop waits for at most (0: as fast as it can). The game aims at 60,
+  /// like the phone build, so it leaves the processor alone between frames.
+  int frameRateCap = 60;
   std::string applicationId = "com.quellstone.carparking";
   /// The player's keys, mouse and touches; none yet: the game then gets no input, and the
   /// window still closes on its close button or Escape.

@@ -146,6 +146,7 @@ int RunHeadlessDemo(const CommandLine& options) {
     demo.saveDir = options.saveDir;
     demo.offscreen = true;
     demo.vsync = false;
+    demo.frameRateCap = 0;
     demo.playSceneExtras = [](platform::Engine& engine) {
       engine.CreateObject("Autopilot").AddComponent<Autopilot>();
     };
@@ -194,6 +195,7 @@ int main(int argc, char** argv) {
   desktop.saveDir = options.saveDir;
   desktop.offscreen = !HasDisplay();
   desktop.vsync = !options.fpsReport;
+  desktop.frameRateCap = options.fpsCap.value_or(options.fpsReport || drawing ? 0 : 60);
   if (options.autopilot) {
     desktop.playSceneExtras = [](platform::Engine& engine) {
       engine.CreateObject("Autopilot").AddComponent<Autopilot>();

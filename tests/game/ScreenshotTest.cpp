@@ -21,6 +21,7 @@ TEST(Screenshot, OffScreenRunDrawsTheCarInView) {
   options.screenshotFile = shot;
   options.offscreen = true;
   options.vsync = false;
+  options.frameRateCap = 0;
   options.saveDir = std::filesystem::temp_directory_path() / "parking-screenshot-save";
   const int status = RunWindowed(std::move(options));
   if (status == 3) GTEST_SKIP() << "no window or OpenGL on this machine";
