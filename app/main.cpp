@@ -27,6 +27,9 @@ constexpr int kDefaultFrames = 600;
 constexpr int kScreenshotFrames = 60;
 constexpr int kFpsReportFrames = 600;
 
+/// The autopilot rides along in the play scene and drives like a player.
+void AddAutopilot(platform::Engine& engine) { engine.CreateObject("Autopilot").AddComponent<Autopilot>(); }
+
 bool HasDisplay() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (driver && std::string(driver) == "offscreen") return false;
@@ -88,7 +91,7 @@ int RunLevelSession(const CommandLine& options) {
   session.level = options.level.value_or(0);
   if (options.frames) session.maxFrames = *options.frames;
   if (options.autopilot) {
-    session.extras = [](platform::Engine& engine) { engine.CreateObject("Autopilot").AddComponent<Autopilot>(); };
+    session.extras = AddAutopilot;
     // The autopilot gives up after its own time limit; the run ends a little later.
     if (!options.frames) session.maxFrames = static_cast<long long>((Autopilot{}.timeLimit + 10) * 60);
   }
@@ -147,9 +150,7 @@ int RunHeadlessDemo(const CommandLine& options) {
     demo.offscreen = true;
     demo.vsync = false;
     demo.frameRateCap = 0;
-    demo.playSceneExtras = [](platform::Engine& engine) {
-      engine.CreateObject("Autopilot").AddComponent<Autopilot>();
-    };
+    demo.playSceneExtras = AddAutopilot;
     const std::filesystem::path shot = demo.screenshotFile;
     const int result = RunWindowed(std::move(demo));
     if (result == 0) {
@@ -197,9 +198,7 @@ int main(int argc, char** argv) {
   desktop.vsync = !options.fpsReport;
   desktop.frameRateCap = options.fpsCap.value_or(options.fpsReport || drawing ? 0 : 60);
   if (options.autopilot) {
-    desktop.playSceneExtras = [](platform::Engine& engine) {
-      engine.CreateObject("Autopilot").AddComponent<Autopilot>();
-    };
+    desktop.playSceneExtras = AddAutopilot;
   }
   return RunWindowed(std::move(desktop));
 }

@@ -2,7 +2,7 @@
 
 #include "level/LevelPrefabsBuilder.h"
 #include "platform/Log.h"
-#include "vehicle/DataDirectory.h"
+#include "platform/DataDirectory.h"
 
 LevelFileLoad LevelCatalogue::LoadLevel(const std::filesystem::path& file) {
   LevelFileLoad load = LevelFile::Load(file);
@@ -40,7 +40,7 @@ LevelCatalogue LevelCatalogue::Load(const std::filesystem::path& folder, int cou
   return catalogue;
 }
 
-LevelCatalogue LevelCatalogue::LoadShipped() { return Load(GameDataDirectory() / "levels"); }
+LevelCatalogue LevelCatalogue::LoadShipped() { return Load(platform::GameDataDirectory() / "levels"); }
 
 const LevelSettings* LevelCatalogue::settings(int index) const {
   if (index < 0 || index >= count()) return nullptr;

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "platform/Log.h"
-#include "vehicle/DataDirectory.h"
+#include "platform/DataDirectory.h"
 
 namespace {
 
@@ -416,4 +416,4 @@ CarCatalogueLoad CarCatalogue::Load(const std::filesystem::path& file) {
   return Parse(text.str(), file.string());
 }
 
-CarCatalogueLoad CarCatalogue::LoadShipped() { return Load(GameDataFile(kFileName)); }
+CarCatalogueLoad CarCatalogue::LoadShipped() { return Load(platform::GameDataFile(kFileName)); }

@@ -1,6 +1,7 @@
 #include "platform/audio/ClipLibrary.h"
 
-#include <cstdlib>
+#include "platform/DataDirectory.h"
+
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -8,9 +9,6 @@
 #include "platform/Log.h"
 #include "platform/audio/ClipFile.h"
 
-#ifndef PARKING_CLIP_DATA_DIR
-#error "PARKING_CLIP_DATA_DIR must name the data folder (set in platform/audio/CMakeLists.txt)"
-#endif
 
 namespace platform {
 namespace {
@@ -74,10 +72,7 @@ ClipLibrary::Source ClipLibrary::Files(std::filesystem::path folder) {
 }
 
 std::filesystem::path ClipLibrary::DefaultFolder() {
-  if (const char* fromEnvironment = std::getenv("PARKING_DATA_DIR"); fromEnvironment && *fromEnvironment) {
-    return std::filesystem::path(fromEnvironment) / "audio";
-  }
-  return std::filesystem::path(PARKING_CLIP_DATA_DIR) / "audio";
+  return GameDataDirectory() / "audio";
 }
 
 ClipLibrary& ClipLibrary::Shared() {

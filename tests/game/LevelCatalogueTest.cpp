@@ -20,7 +20,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/testing/TestWorld.h"
-#include "vehicle/DataDirectory.h"
+#include "platform/DataDirectory.h"
 
 namespace fs = std::filesystem;
 
@@ -114,7 +114,7 @@ TEST_F(ShippedLevels, FilesAreWhatTheWriterWrites) {
   // A hand edit that the reader accepts but the writer would write differently (or a
   // number that does not survive the trip) shows up here.
   for (int i = 0; i < catalogue().count(); ++i) {
-    const fs::path file = GameDataDirectory() / "levels" / LevelFile::FileName(i);
+    const fs::path file = platform::GameDataDirectory() / "levels" / LevelFile::FileName(i);
     EXPECT_EQ(LevelFile::Write(level(i)), ReadFile(file)) << file;
   }
 }

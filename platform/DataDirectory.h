@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string_view>
 
+namespace platform {
+
 /// The game's data folder (car and level catalogues, clips, font).
 ///
 /// The environment variable PARKING_DATA_DIR wins when it is set and not empty, so an
@@ -12,3 +14,5 @@ std::filesystem::path GameDataDirectory();
 
 /// A file inside the game's data folder, e.g. GameDataFile("cars.json").
 std::filesystem::path GameDataFile(std::string_view relativePath);
+
+}  // namespace platform
