@@ -4,6 +4,7 @@
 #include "platform/input/SdlInputSource.h"
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +33,14 @@ const Clock::time_point kProcessStart = Clock::now();
 constexpr double kLongestFrameSeconds = 0.25;  // a stall (a debugger, a dragged window) does not fast-forward the game
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+/// CPU time this thread has used: the frame's own work, not the time spent waiting on the
+/// driver (a software rasteriser draws on threads of its own).
+double ThreadCpuMilliseconds() {
+  timespec now{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return 0;
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 double PeakRssMegabytes() {
   rusage usage{};
@@ -101,10 +110,11 @@ int RunWindowed(DesktopRunOptions options) {
     const Clock::time_point now = Clock::now();
     const double delta = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrameSeconds);
     last = now;
+    const double cpuBefore = ThreadCpuMilliseconds();
     // Off screen the clock is simulated like any headless run, so a screenshot of frame N
     // shows the same moment on every machine.
     engine->RunFrame(frame == 0 || options.offscreen ? platform::Engine::kHeadlessFrameSeconds : delta);
-    cpuMilliseconds += Milliseconds(Clock::now() - now);
+    cpuMilliseconds += ThreadCpuMilliseconds() - cpuBefore;
     drawCalls += renderer->glDrawCalls();
     ++frame;
     if (!options.screenshotFile.empty() && frame == shotFrame) {

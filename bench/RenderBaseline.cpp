@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 #include <sys/resource.h>
+#include <time.h>
 
 // Only the types and constants; the functions are looked up through SDL, as the game does.
 #include <GL/glcorearb.h>
@@ -50,6 +51,7 @@ constexpr float kFar = 500.0f;          // (m)
   X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                  \
   X(PFNGLBUFFERDATAPROC, BufferData)                            \
   X(PFNGLCLEARPROC, Clear)                                      \
+  X(PFNGLFLUSHPROC, Flush)                                      \
   X(PFNGLCLEARCOLORPROC, ClearColor)                            \
   X(PFNGLCOMPILESHADERPROC, CompileShader)                      \
   X(PFNGLCREATEPROGRAMPROC, CreateProgram)                      \
@@ -271,6 +273,14 @@ BoxMesh MakeBoxMesh() {
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+/// CPU time this thread has used, as the game counts it: the frame's own work, not the
+/// time spent waiting on the driver's drawing threads.
+double ThreadCpuMilliseconds() {
+  timespec now{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return 0;
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 double PeakRssMegabytes() {
   rusage usage{};
   if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
@@ -375,7 +385,7 @@ int main(int argc, char** argv) {
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) quit = true;
     }
-    const Clock::time_point start = Clock::now();
+    const double cpuBefore = ThreadCpuMilliseconds();
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     gl::UseProgram(program);
     gl::UniformMatrix4fv(viewProjectionLocation, 1, GL_FALSE, viewProjection.data());
@@ -395,8 +405,9 @@ int main(int argc, char** argv) {
       gl::DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr);
       ++drawCalls;
     }
-    cpuMilliseconds += Milliseconds(Clock::now() - start);
+    cpuMilliseconds += ThreadCpuMilliseconds() - cpuBefore;
     ++frame;
+    gl::Flush();  // as the game does: an off-screen swap alone would let frames go undrawn
     SDL_GL_SwapWindow(window);
     if (frame == 1) {
       firstSwap = Clock::now();

@@ -11,7 +11,15 @@ namespace platform {
 
 std::vector<Camera*> RenderWorld::CamerasInDrawOrder() const {
   std::vector<Camera*> ordered = cameras_;
-  std::stable_sort(ordered.begin(), ordered.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  // Cameras that draw into textures go first, so the screen's cameras and the UI that show
+  // those textures see this frame's picture, and the driver can draw them while the screen's
+  // scene is still being sent.
+  std::stable_sort(ordered.begin(), ordered.end(), [](const Camera* a, const Camera* b) {
+    const bool aTexture = a->targetTexture != nullptr;
+    const bool bTexture = b->targetTexture != nullptr;
+    if (aTexture != bTexture) return aTexture;
+    return a->depth < b->depth;
+  });
   return ordered;
 }
 

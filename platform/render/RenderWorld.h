@@ -23,8 +23,9 @@ class RenderWorld {
   RenderWorld& operator=(const RenderWorld&) = delete;
 
   const std::vector<Camera*>& cameras() const { return cameras_; }
-  /// The live cameras in the order they draw: lowest depth first; equal depths in the
-  /// order they became live.
+  /// The live cameras in the order they draw: those with a target texture before those that
+  /// draw to the screen; within each, lowest depth first and equal depths in the order they
+  /// became live.
   std::vector<Camera*> CamerasInDrawOrder() const;
   const std::vector<MeshRenderer*>& meshRenderers() const { return meshRenderers_; }
   const std::vector<LensFlare*>& lensFlares() const { return lensFlares_; }

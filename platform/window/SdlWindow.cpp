@@ -106,7 +106,13 @@ SdlWindow::Requests SdlWindow::PollRequests(bool keepInputQueued) {
   return requests;
 }
 
-void SdlWindow::SwapBuffers() { SDL_GL_SwapWindow(window_); }
+void SdlWindow::SwapBuffers() {
+  // An off-screen surface's swap does nothing, and a software driver then keeps piling up
+  // frames it never draws (and memory with them); the flush hands each frame over as a real
+  // window's swap does.
+  gl::Flush();
+  SDL_GL_SwapWindow(window_);
+}
 
 std::string SdlWindow::driverName() const {
   const char* name = SDL_GetCurrentVideoDriver();

@@ -83,12 +83,14 @@ TEST_F(RenderFixture, DrawsOnlyLiveCamerasByDepthAndLiveMeshesInTheirMask) {
   child->AddComponent<platform::LensFlare>().brightness = 0.0f;  // a dark light is not drawn
 
   world.RunFrame();
-  EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"back", "mirror", "front"}));
+  // The camera drawing into a texture goes first, whatever its depth, so the screen shows
+  // this frame's picture of it.
+  EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"mirror", "back", "front"}));
   ASSERT_EQ(renderer.lastFrame().size(), 3u);
-  EXPECT_EQ(renderer.lastFrame()[1].target, texture.get());
-  EXPECT_EQ(renderer.lastFrame()[0].target, nullptr);
+  EXPECT_EQ(renderer.lastFrame()[0].target, texture.get());
+  EXPECT_EQ(renderer.lastFrame()[1].target, nullptr);
   // car, parent, child, ui; the back camera leaves out ui.
-  EXPECT_EQ(renderer.lastFrame()[0].drawCalls, 3);
+  EXPECT_EQ(renderer.lastFrame()[1].drawCalls, 3);
   EXPECT_EQ(renderer.lastFrame()[2].drawCalls, 4);
   platform::RenderStats stats = renderer.stats();
   EXPECT_EQ(stats.frames, 1);

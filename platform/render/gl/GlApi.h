@@ -42,6 +42,7 @@
   X(PFNGLENABLEPROC, Enable)                                           \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)         \
   X(PFNGLFINISHPROC, Finish)                                           \
+  X(PFNGLFLUSHPROC, Flush)                                             \
   X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)         \
   X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)               \
   X(PFNGLFRONTFACEPROC, FrontFace)                                     \

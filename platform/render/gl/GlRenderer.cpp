@@ -44,26 +44,24 @@ uniform mat4 uModel;
 uniform mat4 uNormal;
 uniform mat4 uViewProjection;
 uniform vec4 uTint;
-out vec3 vNormal;
+uniform vec3 uTowardsSun;
+uniform vec3 uSun;
+uniform vec3 uAmbient;
 out vec4 vColor;
 void main() {
-  vNormal = mat3(uNormal) * aNormal;
-  vColor = aColor * uTint;
+  // Lit per vertex: the meshes are flat-shaded, so a face's corners share its normal and
+  // the picture is the same as lighting every pixel, for far less work per pixel.
+  vec4 color = aColor * uTint;
+  float facing = max(dot(normalize(mat3(uNormal) * aNormal), uTowardsSun), 0.0);
+  vColor = vec4(color.rgb * (uAmbient + uSun * facing), color.a);
   gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
 }
 )";
 
 constexpr const char* kMeshFragment = R"(
-in vec3 vNormal;
 in vec4 vColor;
-uniform vec3 uTowardsSun;
-uniform vec3 uSun;
-uniform vec3 uAmbient;
 out vec4 fragColor;
-void main() {
-  float facing = max(dot(normalize(vNormal), uTowardsSun), 0.0);
-  fragColor = vec4(vColor.rgb * (uAmbient + uSun * facing), vColor.a);
-}
+void main() { fragColor = vColor; }
 )";
 
 constexpr const char* kBlobVertex = R"(

@@ -11,36 +11,40 @@ constexpr const char* kVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aFill;
 uniform mat4 uProjection;
 out vec2 vUv;
 out vec4 vColor;
-out float vFill;
 void main() {
   vUv = aUv;
   vColor = aColor;
-  vFill = aFill;
   gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
 }
 )";
 
-constexpr const char* kFragment = R"(
+// One small program per kind of fill instead of one that branches: a software rasteriser
+// runs both sides of a branch, so every flat rectangle would pay for two texture reads.
+constexpr const char* kSolidFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-in float vFill;
-uniform sampler2D uFont;
-uniform sampler2D uPicture;
 out vec4 fragColor;
-void main() {
-  if (vFill < 0.5) {
-    fragColor = vColor;
-  } else if (vFill < 1.5) {
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uFont, vUv).r);
-  } else {
-    // A camera's picture is opaque whatever alpha its meshes left in it.
-    fragColor = vec4(vColor.rgb * texture(uPicture, vUv).rgb, vColor.a);
-  }
-}
+void main() { fragColor = vColor; }
+)";
+
+constexpr const char* kGlyphFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r); }
+)";
+
+// A camera's picture is opaque whatever alpha its meshes left in it.
+constexpr const char* kPictureFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor.rgb * texture(uTexture, vUv).rgb, vColor.a); }
 )";
 
 }  // namespace
@@ -52,11 +56,14 @@ GlUiBatch::~GlUiBatch() {
 }
 
 bool GlUiBatch::Init(bool gles, std::string& error) {
-  if (!program_.Build(kVertex, kFragment, gles, error)) return false;
-  program_.Use();
-  projection_ = program_.Uniform("uProjection");
-  gl::Uniform1i(program_.Uniform("uFont"), 0);
-  gl::Uniform1i(program_.Uniform("uPicture"), 1);
+  const char* fragments[kFillKinds] = {kSolidFragment, kGlyphFragment, kPictureFragment};
+  for (int kind = 0; kind < kFillKinds; ++kind) {
+    Program& program = programs_[kind];
+    if (!program.program.Build(kVertex, fragments[kind], gles, error)) return false;
+    program.program.Use();
+    program.projection = program.program.Uniform("uProjection");
+    if (kind != 0) gl::Uniform1i(program.program.Uniform("uTexture"), 0);
+  }
   generation_ = gl::Generation();
   gl::GenVertexArrays(1, &vao_);
   gl::GenBuffers(1, &buffer_);
@@ -69,8 +76,6 @@ bool GlUiBatch::Init(bool gles, std::string& error) {
   gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
   gl::EnableVertexAttribArray(2);
   gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, r)));
-  gl::EnableVertexAttribArray(3);
-  gl::VertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, fill)));
   gl::BindVertexArray(0);
   return true;
 }
@@ -80,10 +85,16 @@ void GlUiBatch::Begin(int width, int height, GLuint fontTexture) {
   picture_ = 0;
   font_ = fontTexture;
   drawCalls_ = 0;
-  program_.Use();
+  runs_.clear();
+  // Blending is switched run by run from here on; the caller's blend function is kept.
+  gl::Enable(GL_BLEND);
+  blending_ = true;
   const core::Matrix4x4 projection =
       core::Matrix4x4::Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1);
-  gl::UniformMatrix4fv(projection_, 1, GL_FALSE, projection.data());
+  for (Program& program : programs_) {
+    program.program.Use();
+    gl::UniformMatrix4fv(program.projection, 1, GL_FALSE, projection.data());
+  }
 }
 
 void GlUiBatch::SetPicture(GLuint texture) {
@@ -93,10 +104,17 @@ void GlUiBatch::SetPicture(GLuint texture) {
 }
 
 void GlUiBatch::Triangle(const Corner& a, const Corner& b, const Corner& c, Color color, Fill fill) {
-  const auto f = static_cast<float>(fill);
-  for (const Corner* corner : {&a, &b, &c}) {
-    vertices_.push_back({corner->x, corner->y, corner->u, corner->v, color.r, color.g, color.b, color.a, f});
+  // Painter's order is kept: a change of fill or of see-through starts a new run, drawn
+  // after the one before. Opaque runs skip blending, which is most of a UI pixel's cost on a
+  // software rasteriser.
+  const bool blend = fill == Fill::Glyph || color.a < 1.0f;
+  if (runs_.empty() || runs_.back().fill != fill || runs_.back().blend != blend) {
+    runs_.push_back({fill, blend, vertices_.size(), 0});
   }
+  for (const Corner* corner : {&a, &b, &c}) {
+    vertices_.push_back({corner->x, corner->y, corner->u, corner->v, color.r, color.g, color.b, color.a});
+  }
+  runs_.back().count += 3;
 }
 
 void GlUiBatch::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color color,
@@ -109,7 +127,6 @@ void GlUiBatch::Quad(float x0, float y0, float x1, float y1, float u0, float v0,
 
 void GlUiBatch::Flush() {
   if (vertices_.empty()) return;
-  program_.Use();
   gl::BindVertexArray(vao_);
   gl::BindBuffer(GL_ARRAY_BUFFER, buffer_);
   const auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex));
@@ -119,13 +136,20 @@ void GlUiBatch::Flush() {
   }
   gl::BufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
   gl::ActiveTexture(GL_TEXTURE0);
-  gl::BindTexture(GL_TEXTURE_2D, font_);
-  gl::ActiveTexture(GL_TEXTURE1);
-  gl::BindTexture(GL_TEXTURE_2D, picture_);
-  gl::ActiveTexture(GL_TEXTURE0);
-  gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-  ++drawCalls_;
+  for (const Run& run : runs_) {
+    const auto kind = static_cast<int>(run.fill);
+    programs_[kind].program.Use();
+    if (run.fill == Fill::Glyph) gl::BindTexture(GL_TEXTURE_2D, font_);
+    if (run.fill == Fill::Picture) gl::BindTexture(GL_TEXTURE_2D, picture_);
+    if (run.blend != blending_) {
+      if (run.blend) gl::Enable(GL_BLEND); else gl::Disable(GL_BLEND);
+      blending_ = run.blend;
+    }
+    gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+    ++drawCalls_;
+  }
   vertices_.clear();
+  runs_.clear();
   gl::BindVertexArray(0);
 }
 

@@ -10,9 +10,9 @@
 namespace platform {
 
 /// Collects a canvas's quads and triangles in screen pixels and draws them in as few
-/// calls as it can: everything goes into one buffer and one draw, except that a change of
-/// picture (a render texture) starts a new draw. Plain colour and text share the draw, the
-/// text sampling the font atlas.
+/// calls as it can: everything goes into one buffer, drawn as runs of the same fill in the
+/// order they came (plain colour, text from the font atlas, a picture). A change of picture
+/// (a render texture) draws what came before.
 class GlUiBatch {
  public:
   /// What a vertex takes its colour from.
@@ -30,6 +30,7 @@ class GlUiBatch {
 
   [[nodiscard]] bool Init(bool gles, std::string& error);
   /// Starts drawing onto a target of this size, with the font atlas to use for glyphs.
+  /// Turns blending on; `Flush` turns it off for opaque runs.
   void Begin(int width, int height, GLuint fontTexture);
   /// Uses this picture for the `Picture` vertices that follow (drawing what came before).
   void SetPicture(GLuint texture);
@@ -45,11 +46,23 @@ class GlUiBatch {
   struct Vertex {
     float x, y, u, v;
     float r, g, b, a;
-    float fill;
   };
+  /// Consecutive vertices with the same fill, drawn with one call.
+  struct Run {
+    Fill fill;
+    bool blend;
+    std::size_t first;
+    std::size_t count;
+  };
+  struct Program {
+    GlProgram program;
+    GLint projection = -1;
+  };
+  static constexpr int kFillKinds = 3;
 
-  GlProgram program_;
-  GLint projection_ = -1;
+  Program programs_[kFillKinds];
+  std::vector<Run> runs_;
+  bool blending_ = true;  // what GL_BLEND is set to now
   GLuint vao_ = 0;
   GLuint buffer_ = 0;
   std::size_t capacity_ = 0;  // vertices the GL buffer holds
