@@ -75,7 +75,7 @@ int RunWindowed(DesktopRunOptions options) {
   storeOptions.saveDirectory = options.saveDir;
   platform::EngineConfig config;
   config.scenes = GameScenes(options.playSceneExtras);
-  config.store = platform::OpenStore(storeOptions);
+  config.store = options.store ? std::move(options.store) : platform::OpenStore(storeOptions);
   if (!options.inputSource) {
     // The player's mouse, keys and fingers, read straight from SDL's queue.
     auto input = std::make_unique<platform::SdlInputSource>(window.sdlWindow());
@@ -89,6 +89,12 @@ int RunWindowed(DesktopRunOptions options) {
   config.renderer = std::move(created.renderer);
   window.UpdateScreen(config.screen);
   if (options.level) config.store->SetInt(ProgressKeys::CurrentLevel.name, *options.level);
+  // Only a different car is written, so a replay leaves the same keys as the recorded run.
+  if (options.car && config.store->GetInt(ProgressKeys::SelectedCar.name, ProgressKeys::SelectedCar.defaultValue) !=
+                         *options.car) {
+    config.store->SetInt(ProgressKeys::SelectedCar.name, *options.car);
+  }
+  if (options.randomSeed) config.randomSeed = *options.randomSeed;
   // The engine goes before the window: its render textures and meshes free their GL
   // objects while the context still exists.
   auto engine = std::make_unique<platform::Engine>(std::move(config));
@@ -113,7 +119,8 @@ int RunWindowed(DesktopRunOptions options) {
     const double cpuBefore = ThreadCpuMilliseconds();
     // Off screen the clock is simulated like any headless run, so a screenshot of frame N
     // shows the same moment on every machine.
-    engine->RunFrame(frame == 0 || options.offscreen ? platform::Engine::kHeadlessFrameSeconds : delta);
+    const bool simulated = frame == 0 || options.offscreen || options.simulatedClock;
+    engine->RunFrame(simulated ? platform::Engine::kHeadlessFrameSeconds : delta);
     cpuMilliseconds += ThreadCpuMilliseconds() - cpuBefore;
     drawCalls += renderer->glDrawCalls();
     ++frame;

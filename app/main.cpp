@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
@@ -14,9 +15,11 @@
 #include "app/PlaySession.h"
 #include "level/Autopilot.h"
 #include "level/InputRecording.h"
+#include "level/InputReplayer.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "platform/store/MemoryKeyValueStore.h"
 #include "platform/store/StoreOpener.h"
 #include "progression/ProgressKeys.h"
 
@@ -61,24 +64,31 @@ int PrintSession(const CommandLine& options, const PlaySessionResult& result) {
   return 0;
 }
 
-int RunReplay(const CommandLine& options) {
+/// The recording named by --replay, or nothing after one line on what is wrong with it.
+std::shared_ptr<const InputRecording> LoadRecording(const CommandLine& options) {
   std::ifstream in(options.replayFile, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "parking: cannot read the recording %s\n", options.replayFile.string().c_str());
-    return 2;
+    return nullptr;
   }
   std::stringstream text;
   text << in.rdbuf();
   InputRecordingLoad load = ParseInputRecording(text.str());
   if (!load.recording) {
     std::fprintf(stderr, "parking: recording %s %s\n", options.replayFile.string().c_str(), load.error.c_str());
-    return 2;
+    return nullptr;
   }
+  return std::make_shared<const InputRecording>(std::move(*load.recording));
+}
+
+int RunReplay(const CommandLine& options) {
+  const std::shared_ptr<const InputRecording> recording = LoadRecording(options);
+  if (!recording) return 2;
   PlaySessionOptions session;
-  session.level = load.recording->level;
-  session.car = load.recording->car;
-  session.seed = load.recording->seed;
-  session.replay = std::make_shared<const InputRecording>(std::move(*load.recording));
+  session.level = recording->level;
+  session.car = recording->car;
+  session.seed = recording->seed;
+  session.replay = recording;
   session.store = ScriptedRunStore(options);
   const PlaySessionResult result = RunPlaySession(std::move(session));
   std::printf("%s\n", PoseJson(result).c_str());
@@ -146,7 +156,8 @@ int RunHeadlessDemo(const CommandLine& options) {
     demo.level = level;
     demo.frames = kDemoFrames;
     demo.screenshotFile = std::filesystem::current_path() / ("parking-demo-level" + std::to_string(level + 1) + ".png");
-    demo.saveDir = options.saveDir;
+    demo.store = ScriptedRunStore(options);
+    if (!demo.store) demo.store = std::make_unique<platform::MemoryKeyValueStore>();
     demo.offscreen = true;
     demo.vsync = false;
     demo.frameRateCap = 0;
@@ -177,8 +188,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.validateLevels) return ValidateLevels(std::cout);
-  if (!options.replayFile.empty()) return RunReplay(options);
   const bool drawing = !options.screenshotFile.empty() || options.fpsReport;
+  if (!options.replayFile.empty() && !drawing) return RunReplay(options);
   const bool asked = options.headless || options.level || options.scene || options.frames || options.autopilot ||
                      !options.recordFile.empty() || options.dumpStore;
   if (!drawing && !asked && !HasDisplay()) return RunHeadlessDemo(options);
@@ -199,6 +210,23 @@ int main(int argc, char** argv) {
   desktop.frameRateCap = options.fpsCap.value_or(options.fpsReport || drawing ? 0 : 60);
   if (options.autopilot) {
     desktop.playSceneExtras = AddAutopilot;
+  }
+  if (options.autopilot || !options.replayFile.empty()) {
+    desktop.store = ScriptedRunStore(options);
+    if (!desktop.store) desktop.store = std::make_unique<platform::MemoryKeyValueStore>();
+  }
+  if (!options.replayFile.empty()) {
+    desktop.simulatedClock = true;
+    // A recording drawn: the same run as its headless replay, frame by frame on screen.
+    const std::shared_ptr<const InputRecording> recording = LoadRecording(options);
+    if (!recording) return 2;
+    desktop.level = recording->level;
+    desktop.car = recording->car;
+    desktop.randomSeed = recording->seed;
+    if (!options.frames) desktop.frames = std::max<long long>(recording->endFrame, 1);
+    desktop.playSceneExtras = [recording](platform::Engine& engine) {
+      engine.CreateObject("InputReplayer").AddComponent<InputReplayer>().recording = recording;
+    };
   }
   return RunWindowed(std::move(desktop));
 }

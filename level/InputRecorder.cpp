@@ -1,5 +1,6 @@
 #include "level/InputRecorder.h"
 
+#include "level/RevivePanel.h"
 #include "platform/Engine.h"
 #include "platform/input/VirtualInput.h"
 #include "vehicle/SimpleCarController.h"
@@ -10,6 +11,7 @@ void InputRecorder::OnEnable() {
   SimpleCarController::OnApplyBreak.Add({this, &InputRecorder::BrakeDown});
   SimpleCarController::OnStopBreak.Add({this, &InputRecorder::BrakeUp});
   SimpleCarController::ToggleGear.Add({this, &InputRecorder::Gear});
+  RevivePanel::OnDeclined.Add({this, &InputRecorder::Decline});
 }
 
 void InputRecorder::OnDisable() {
@@ -18,6 +20,7 @@ void InputRecorder::OnDisable() {
   SimpleCarController::OnApplyBreak.Remove({this, &InputRecorder::BrakeDown});
   SimpleCarController::OnStopBreak.Remove({this, &InputRecorder::BrakeUp});
   SimpleCarController::ToggleGear.Remove({this, &InputRecorder::Gear});
+  RevivePanel::OnDeclined.Remove({this, &InputRecorder::Decline});
 }
 
 void InputRecorder::Note(RecordedInput::Kind kind) {

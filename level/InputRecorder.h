@@ -6,8 +6,8 @@
 #include "platform/Component.h"
 
 /// Writes down what the player does in the play scene: every pedal press and release and
-/// gear press (whoever made them: a finger, the keyboard, the autopilot), and every change of
-/// the virtual axes, each with its frame and physics step.
+/// gear press (whoever made them: a finger, the keyboard, the autopilot), a declined revive
+/// offer, and every change of the virtual axes, each with its frame and physics step.
 class InputRecorder : public platform::Component {
  public:
   /// Where the inputs go; it outlives the scene.
@@ -25,6 +25,7 @@ class InputRecorder : public platform::Component {
   void BrakeDown() { Note(RecordedInput::Kind::BrakeDown); }
   void BrakeUp() { Note(RecordedInput::Kind::BrakeUp); }
   void Gear() { Note(RecordedInput::Kind::Gear); }
+  void Decline() { Note(RecordedInput::Kind::DeclineRevive); }
   void NoteAxis(const char* name, float& last);
 
   float lastVertical_ = 0;

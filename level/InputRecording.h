@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-/// One thing the player did: a pedal or the gear button, or a new value of a virtual axis,
-/// with the frame and the physics step it happened in.
+/// One thing the player did: a pedal or the gear button, declining the revive offer, or a new
+/// value of a virtual axis, with the frame and the physics step it happened in.
 struct RecordedInput {
-  enum class Kind { GasDown, GasUp, BrakeDown, BrakeUp, Gear, Axis };
+  enum class Kind { GasDown, GasUp, BrakeDown, BrakeUp, Gear, DeclineRevive, Axis };
   long long frame = 0;
   long long step = 0;
   Kind kind = Kind::Axis;

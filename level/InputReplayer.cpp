@@ -1,11 +1,24 @@
 #include "level/InputReplayer.h"
 
 #include "level/GameManager.h"
+#include "level/RevivePanel.h"
 #include "platform/Engine.h"
 #include "platform/input/VirtualInput.h"
 
 void InputReplayer::OnEnable() { engine().onInputHandled.Add({this, &InputReplayer::Apply}); }
 void InputReplayer::OnDisable() { engine().onInputHandled.Remove({this, &InputReplayer::Apply}); }
+
+namespace {
+
+/// The decline button's own action, when a player could press it: an offer is showing and
+/// its countdown has brought the button up.
+void Decline(GameManager& level) {
+  if (!level.revivePanel || !level.revivePanel->activeInHierarchy()) return;
+  RevivePanel* offer = level.revivePanel->GetComponent<RevivePanel>();
+  if (offer && offer->nothaksButton && offer->nothaksButton->activeInHierarchy()) offer->NothanksButton();
+}
+
+}  // namespace
 
 void InputReplayer::Apply() {
   if (!recording) return;
@@ -25,6 +38,7 @@ void InputReplayer::Apply() {
       case Kind::BrakeDown: level->OnBreakPointerDown(); break;
       case Kind::BrakeUp: level->OnBreakPointerUp(); break;
       case Kind::Gear: level->ToggleGear(); break;
+      case Kind::DeclineRevive: Decline(*level); break;
       case Kind::Axis: break;
     }
   }

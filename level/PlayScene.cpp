@@ -46,7 +46,8 @@ constexpr Color kGreen{0.2f, 0.7f, 0.35f, 1};
 constexpr Color kRed{0.85f, 0.22f, 0.2f, 1};
 constexpr Color kBlue{0.2f, 0.45f, 0.85f, 1};
 constexpr Color kAmber{0.95f, 0.7f, 0.15f, 1};
-constexpr Color kGrey{0.35f, 0.38f, 0.42f, 0.9f};
+constexpr Color kGrey{0.35f, 0.38f, 0.42f, 1};
+constexpr Color kWheel{0.86f, 0.88f, 0.92f, 1};
 
 constexpr int kRearViewWidth = 480;
 constexpr int kRearViewHeight = 240;
@@ -116,14 +117,20 @@ void BuildGamePlayCanvas(platform::UiFactory& ui, GameManager& level, OrbitCamer
   level.reversecamViewImage = &rearView.gameObject();
 
   // Steering: a wheel, or left and right buttons, as chosen in the settings.
-  GameObject& wheel = ui.Panel(canvas, "SteeringWheel", kBottomLeft, {60, 60}, {380, 380}, kGrey).gameObject();
-  ui.Label(wheel, "SteeringWheelLabel", kCentre, {0, 0}, {380, 380}, "( O )", 60);
-  wheel.AddComponent<SteeringWheel>();
+  // The wheel's touch area is its whole square; only the wheel itself is drawn.
+  GameObject& wheel = ui.Panel(canvas, "SteeringWheel", kBottomLeft, {60, 60}, {380, 380}, Color::clear()).gameObject();
+  platform::Image& wheelImage = ui.Panel(wheel, "SteeringWheelImage", kCentre, {0, 0}, {360, 360}, kWheel);
+  wheelImage.sprite = "SteeringWheel";
+  wheelImage.raycastTarget = false;
+  wheel.AddComponent<SteeringWheel>().wheelImage = &wheelImage.gameObject();
   GameObject& buttons = ui.Widget(canvas, "SteerButtons", kBottomLeft, {60, 60}, {480, 220});
   for (float side : {-1.0f, 1.0f}) {
     GameObject& button = ui.Panel(buttons, side < 0 ? "SteerLeft" : "SteerRight", kBottomLeft,
                                   {side < 0 ? 0.0f : 260.0f, 0}, {220, 220}, kGrey).gameObject();
-    ui.Label(button, button.name() + "Label", kCentre, {0, 0}, {220, 220}, side < 0 ? "<" : ">", 90);
+    platform::Image& arrow = ui.Panel(button, button.name() + "Arrow", kCentre, {0, 0}, {120, 120}, kWheel);
+    arrow.sprite = "Arrow";
+    arrow.raycastTarget = false;
+    arrow.transform().SetLocalRotation(core::Quaternion::Euler(0, 0, side < 0 ? 90.0f : -90.0f));
     button.AddComponent<AxisButton>().value = side;
   }
   auto& steering = canvas.AddComponent<SteeringControls>();

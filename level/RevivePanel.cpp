@@ -12,6 +12,8 @@ namespace {
 constexpr double kCountdownSeconds = 4;
 }
 
+core::Event<> RevivePanel::OnDeclined;
+
 void RevivePanel::OnEnable() {
   if (fillBar) fillBar->SetFillAmount(0);
   if (nothaksButton) nothaksButton->SetActive(false);
@@ -34,6 +36,7 @@ void RevivePanel::ActivateNoThanksButton() {
 }
 
 void RevivePanel::NothanksButton() {
+  OnDeclined.Raise();
   if (GameManager* level = GameManager::instance.get()) level->OnGameFail();
   gameObject().SetActive(false);
 }

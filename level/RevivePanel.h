@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Event.h"
 #include "platform/Component.h"
 #include "platform/Tweens.h"
 
@@ -12,6 +13,10 @@ class Image;
 /// button that appears only once the bar is full (4 s).
 class RevivePanel : public platform::Component {
  public:
+  /// Raised when the player declines an offer, before the level fails (an input recording
+  /// writes it down).
+  static core::Event<> OnDeclined;
+
   platform::GameObject* nothaksButton = nullptr;  ///< the decline button
   platform::Image* fillBar = nullptr;             ///< the countdown bar
 

@@ -4,6 +4,7 @@
 
 #include "core/Mathf.h"
 #include "platform/Engine.h"
+#include "core/Quaternion.h"
 #include "platform/GameObject.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/ui/UiRect.h"
@@ -53,4 +54,6 @@ void SteeringWheel::Update() {
 
 void SteeringWheel::Write() {
   engine().virtualInput().SetAxis(axisName, maxWheelAngle > 0 ? wheelAngle_ / maxWheelAngle : 0);
+  // A turn to the right is clockwise on screen, which is a negative turn about the screen's z.
+  if (wheelImage) wheelImage->transform().SetLocalRotation(core::Quaternion::Euler(0, 0, -wheelAngle_));
 }

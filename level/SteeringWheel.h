@@ -12,6 +12,8 @@ class SteeringWheel : public platform::PointerReceiver {
   float maxWheelAngle = 180;     ///< wheel turn at full lock (degrees)
   float returnSpeed = 540;       ///< spring-back speed once released (degrees per second)
   std::string axisName = "Horizontal";
+  /// The wheel the player sees, turned with the wheel; may be null.
+  platform::GameObject* wheelImage = nullptr;
 
   /// The wheel's turn (degrees, positive clockwise = right).
   float wheelAngle() const { return wheelAngle_; }

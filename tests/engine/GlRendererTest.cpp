@@ -236,6 +236,36 @@ INSTANTIATE_TEST_SUITE_P(
                  0.1f, 0.1f, 0.9f}),
     [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
+TEST_F(GlRendererTest, ShapeSpriteIsDrawnInItsSquareAndTurnsWithItsObject) {
+  AddCamera({0, 0, 0});
+  platform::UiFactory ui(engine);
+  GameObject& canvas = ui.Canvas("Canvas", 0);
+  canvas.GetComponent<platform::Canvas>()->referenceResolution = {kWidth, kHeight};
+  constexpr Color kInk{1, 0.5f, 0, 1};
+  // A wide rectangle: the arrow fits in the square in its middle.
+  platform::Image& arrow = ui.Panel(canvas, "Arrow", {0.5f, 0.5f}, {0, 0}, {100, 60}, kInk);
+  arrow.sprite = "Arrow";
+  const platform::Rect r = arrow.rect()->ScreenRect();
+  const float side = std::min(r.width, r.height);
+  auto at = [&](const Pixels& pixels, float fx, float fy) {
+    return pixels.At(static_cast<int>(r.center().x + (fx - 0.5f) * side), static_cast<int>(r.center().y + (fy - 0.5f) * side));
+  };
+
+  Pixels pixels = Frame();
+  EXPECT_TRUE(Near(at(pixels, 0.5f, 0.8f), kInk)) << "the head points up";
+  EXPECT_TRUE(Near(at(pixels, 0.1f, 0.2f), kSky)) << "beside the shaft is see-through";
+  EXPECT_TRUE(Near(at(pixels, 0.6f, 0.2f), kInk)) << "the shaft";
+  EXPECT_TRUE(Near(pixels.At(static_cast<int>(r.x) + 2, static_cast<int>(r.center().y)), kSky)) << "not the whole rectangle";
+
+  arrow.transform().SetLocalRotation(core::Quaternion::Euler(0, 0, 90));  // a quarter turn anticlockwise
+  pixels = Frame();
+  EXPECT_TRUE(Near(at(pixels, 0.2f, 0.5f), kInk)) << "turned, the head points left";
+  EXPECT_TRUE(Near(at(pixels, 0.6f, 0.2f), kSky)) << "the shaft has turned away";
+
+  arrow.sprite = "NoSuchShape";  // an unknown sprite is a plain rectangle
+  EXPECT_TRUE(Near(Frame().At(static_cast<int>(r.x) + 2, static_cast<int>(r.center().y)), kInk));
+}
+
 TEST_F(GlRendererTest, TextLeavesInkInsideItsLabel) {
   AddCamera({0, 0, 0});
   platform::UiFactory ui(engine);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "app/PlaySession.h"
 #include "level/InputRecording.h"
 
 namespace {
@@ -13,7 +16,8 @@ TEST(InputRecording, WritesAndReadsBackExactly) {
                       {10, 6, RecordedInput::Kind::Axis, "Vertical", 0.35f},
                       {42, 25, RecordedInput::Kind::Axis, "Horizontal", -0.123456789f},
                       {90, 54, RecordedInput::Kind::Gear, "", 0},
-                      {91, 54, RecordedInput::Kind::BrakeUp, "", 0}};
+                      {91, 54, RecordedInput::Kind::BrakeUp, "", 0},
+                      {300, 180, RecordedInput::Kind::DeclineRevive, "", 0}};
   recording.endFrame = 400;
   const InputRecordingLoad load = ParseInputRecording(recording.ToJsonLines());
   ASSERT_TRUE(load.recording) << load.error;
@@ -54,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "{\"frame\":4,\"step\":3,\"input\":\"gear\"}\n",
                      "line 3: frames must not go back in time (frame 4)"},
         BadRecording{"{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9,\"step\":3,\"input\":\"horn\"}\n",
-                     "line 2: 'input' must be one of gas_down, gas_up, brake_down, brake_up, gear"},
+                     "line 2: 'input' must be one of gas_down, gas_up, brake_down, brake_up, gear, decline_revive"},
         BadRecording{"{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9,\"step\":3,\"axis\":\"Jump\","
                      "\"value\":1}\n",
                      "line 2: 'axis' must be \"Vertical\" or \"Horizontal\""},
@@ -63,5 +67,43 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecording{"{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9,\"end\":true}\n"
                      "{\"frame\":10,\"step\":3,\"input\":\"gear\"}\n",
                      "line 3: nothing may follow the end line"}));
+
+}  // namespace
+
+namespace {
+
+/// Level 1 driven hard right into the cones: two hits bring up the revive offer.
+InputRecording CrashIntoTheCones(long long declineFrame) {
+  InputRecording recording;
+  recording.level = 0;
+  recording.car = 0;
+  recording.seed = 0x5eed5eedULL;
+  recording.inputs = {{40, 33, RecordedInput::Kind::GasDown, "", 0},
+                      {40, 33, RecordedInput::Kind::Axis, "Vertical", 1},
+                      {40, 33, RecordedInput::Kind::Axis, "Horizontal", 1},
+                      {declineFrame, declineFrame * 5 / 6, RecordedInput::Kind::DeclineRevive, "", 0}};
+  recording.endFrame = 700;
+  return recording;
+}
+
+PlaySessionResult Replay(const InputRecording& recording) {
+  PlaySessionOptions session;
+  session.level = recording.level;
+  session.car = recording.car;
+  session.seed = recording.seed;
+  session.replay = std::make_shared<const InputRecording>(recording);
+  return RunPlaySession(std::move(session));
+}
+
+TEST(InputReplay, ADeclineCountsOnlyWhenTheDeclineButtonIsUp) {
+  // Long after the hits the countdown has run out and the button is there: the level fails.
+  const PlaySessionResult declined = Replay(CrashIntoTheCones(600));
+  EXPECT_EQ(declined.hits, 2);
+  EXPECT_TRUE(declined.failed);
+  // Before any offer shows there is nothing to decline.
+  const PlaySessionResult early = Replay(CrashIntoTheCones(45));
+  EXPECT_EQ(early.hits, 2);
+  EXPECT_FALSE(early.failed);
+}
 
 }  // namespace

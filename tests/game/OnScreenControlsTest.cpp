@@ -3,9 +3,15 @@
 #include <SDL2/SDL.h>
 
 #include "app/GameScenes.h"
+#include <cmath>
+
+#include "core/Mathf.h"
 #include "level/GameManager.h"
+#include "level/SteeringWheel.h"
 #include "platform/Engine.h"
 #include "platform/input/SdlInputSource.h"
+#include "platform/input/VirtualInput.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/UiTestDriver.h"
 #include "vehicle/SimpleCarController.h"
@@ -33,15 +39,24 @@ struct OnScreenControls : ::testing::Test {
   void TearDown() override { engine.reset(); }
 
   /// A mouse button event over the middle of a widget, in SDL's terms (points from the top).
-  void Mouse(Uint32 type, const platform::GameObject& widget) {
-    const core::Vector2 at = platform::UiTestDriver::CenterOf(widget);
+  void Mouse(Uint32 type, const platform::GameObject& widget) { MouseAt(type, platform::UiTestDriver::CenterOf(widget)); }
+  /// A mouse button or motion event at a screen point (pixels from the bottom-left).
+  void MouseAt(Uint32 type, core::Vector2 at) {
     SDL_Event event{};
     event.type = type;
-    event.button.which = 0;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = static_cast<Sint32>(at.x);
-    event.button.y = static_cast<Sint32>(engine->screen().height - at.y);
+    const auto x = static_cast<Sint32>(at.x);
+    const auto y = static_cast<Sint32>(engine->screen().height - at.y);
+    if (type == SDL_MOUSEMOTION) {
+      event.motion.which = 0;
+      event.motion.x = x;
+      event.motion.y = y;
+    } else {
+      event.button.which = 0;
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      event.button.x = x;
+      event.button.y = y;
+    }
     sdl->Handle(event);
   }
   void RunSeconds(double seconds) { engine->RunFrames(static_cast<int>(seconds * 60)); }
@@ -96,6 +111,34 @@ TEST_F(OnScreenControls, TheGearButtonSwapsToReverseAndTheReverseGasBacksUp) {
   Mouse(SDL_MOUSEBUTTONUP, gear);
   engine->RunFrame();
   EXPECT_FALSE(level.reversecamViewImage->activeSelf()) << "back in forward gear the rear view goes";
+}
+
+TEST_F(OnScreenControls, DraggingTheWheelSteersTheFrontWheelsAndItSpringsBackWhenLetGo) {
+  platform::GameObject& wheel = *engine->Find("SteeringWheel");
+  ASSERT_TRUE(wheel.activeInHierarchy()) << "the wheel is the first-run steering control";
+  SteeringWheel& steering = *wheel.GetComponent<SteeringWheel>();
+  ASSERT_NE(steering.wheelImage, nullptr);
+  const core::Vector2 centre = platform::UiTestDriver::CenterOf(wheel);
+  const float reach = 100;
+  // Grab the top of the rim and pull it round a quarter turn to the right.
+  MouseAt(SDL_MOUSEBUTTONDOWN, centre + core::Vector2{0, reach});
+  engine->RunFrame();
+  for (int degrees = 15; degrees <= 90; degrees += 15) {
+    const float a = static_cast<float>(degrees) * core::Mathf::Deg2Rad;
+    MouseAt(SDL_MOUSEMOTION, centre + core::Vector2{std::sin(a), std::cos(a)} * reach);
+    engine->RunFrame();
+  }
+  RunSeconds(0.3);
+  EXPECT_NEAR(steering.wheelAngle(), 90, 2);
+  EXPECT_NEAR(engine->virtualInput().GetAxis("Horizontal"), 0.5f, 0.02f);
+  EXPECT_GT(SimpleCarController::instance->frontLW->steerAngle, 5) << "the front wheels turn right";
+  EXPECT_NEAR(steering.wheelImage->transform().localEulerAngles().z, 270, 2) << "the drawn wheel turns clockwise";
+
+  MouseAt(SDL_MOUSEBUTTONUP, centre + core::Vector2{reach, 0});
+  RunSeconds(0.5);
+  EXPECT_EQ(steering.wheelAngle(), 0) << "let go, the wheel springs back";
+  EXPECT_EQ(engine->virtualInput().GetAxis("Horizontal"), 0);
+  EXPECT_NEAR(SimpleCarController::instance->frontLW->steerAngle, 0, 0.5f);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SpriteShapes.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
 
@@ -459,6 +460,13 @@ void GlRenderer::DrawGraphics(GameObject& object, const UiFrame& frame) {
 }
 
 void GlRenderer::DrawImage(const Image& image, Rect r, Color color) {
+  if (!image.renderTexture && !image.sprite.empty()) {
+    if (const SpriteShape* shape = SpriteShapes::Find(image.sprite)) {
+      // Shapes turn with their object (a steering wheel), which plain rectangles do not.
+      DrawShape(*shape, r, image.transform().rotation().eulerAngles().z, color);
+      return;
+    }
+  }
   GlUiBatch::Fill fill = GlUiBatch::Fill::Solid;
   if (image.renderTexture) {
     const GlRenderTarget* target = GlRenderTarget::Existing(*image.renderTexture);
@@ -502,6 +510,23 @@ void GlRenderer::DrawImage(const Image& image, Rect r, Color color) {
     case FillMethod::Radial360:
       DrawRadial(r, amount, image.fillOrigin, image.fillClockwise, color, fill);
       return;
+  }
+}
+
+void GlRenderer::DrawShape(const SpriteShape& shape, const Rect& r, float degrees, Color color) {
+  // Fitted into the largest centred square, so a round shape stays round.
+  const float side = std::min(r.width, r.height);
+  const float cx = r.x + r.width * 0.5f, cy = r.y + r.height * 0.5f;
+  const float a = degrees * 3.14159265358979f / 180.0f;  // anticlockwise on screen
+  const float c = std::cos(a), s = std::sin(a);
+  auto place = [&](core::Vector2 p) {
+    const float x = (p.x - 0.5f) * side, y = (p.y - 0.5f) * side;
+    return GlUiBatch::Corner{cx + c * x - s * y, cy + s * x + c * y, p.x, p.y};
+  };
+  for (const SpriteShape::Triangle& t : shape.triangles) {
+    const Color shaded{std::min(color.r * t.shade, 1.0f), std::min(color.g * t.shade, 1.0f),
+                       std::min(color.b * t.shade, 1.0f), color.a};
+    ui_.Triangle(place(t.a), place(t.b), place(t.c), shaded, GlUiBatch::Fill::Solid);
   }
 }
 

@@ -18,6 +18,7 @@ class Camera;
 class GameObject;
 class Image;
 struct GlRendererFrame;
+struct SpriteShape;
 struct Rect;
 struct UiFrame;
 
@@ -68,6 +69,7 @@ class GlRenderer final : public Renderer {
   void DrawCamera(const Camera& camera);
   void DrawGraphics(GameObject& object, const UiFrame& frame);
   void DrawImage(const Image& image, Rect rect, Color color);
+  void DrawShape(const SpriteShape& shape, const Rect& rect, float degrees, Color color);
   void DrawRadial(const Rect& rect, float amount, int origin, bool clockwise, Color color, GlUiBatch::Fill fill);
   void DrawText(const std::string& text, int fontSize, int alignment, float scale, const Rect& rect, Color color);
 
