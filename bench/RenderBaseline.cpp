@@ -3,7 +3,7 @@
 // fields as the game's `--fps-report` line (app/DesktopRunner.cpp), so the game's cost per
 // draw can be held against what SDL, GL and the driver cost on their own.
 //
-//   render_baseline [--boxes N] [--frames F]
+//   render_baseline [--boxes N] [--frames F] [--fps-cap C]
 //
 // Set SDL_VIDEODRIVER=offscreen to run without a display (Mesa's software rasteriser).
 
@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Log.h"
@@ -290,9 +291,10 @@ double PeakRssMegabytes() {
 struct Options {
   int boxes = kDefaultBoxes;
   long long frames = kDefaultFrames;
+  int fpsCap = 0;  ///< frames per second at most, as the game's --fps-cap (0: as fast as it can)
 };
 
-/// Reads `--boxes N` and `--frames F`; false (with a line on stderr) on anything else.
+/// Reads `--boxes N`, `--frames F` and `--fps-cap C`; false (with a line on stderr) on anything else.
 [[nodiscard]] bool ParseOptions(int argc, char** argv, Options& options) {
   bool ok = true;
   for (int i = 1; i < argc && ok; ++i) {
@@ -304,11 +306,17 @@ struct Options {
     } else if (std::strcmp(argv[i], "--frames") == 0 && hasValue) {
       options.frames = std::strtoll(argv[++i], &end, 10);
       ok = *end == '\0' && options.frames >= 1;
+    } else if (std::strcmp(argv[i], "--fps-cap") == 0 && hasValue) {
+      options.fpsCap = static_cast<int>(std::strtol(argv[++i], &end, 10));
+      ok = *end == '\0' && options.fpsCap >= 0;
     } else {
       ok = false;
     }
   }
-  if (!ok) platform::Log::Error("[Baseline] usage: render_baseline [--boxes N (0 or more)] [--frames F (1 or more)]");
+  if (!ok) {
+    platform::Log::Error(
+        "[Baseline] usage: render_baseline [--boxes N (0 or more)] [--frames F (1 or more)] [--fps-cap C (0 or more)]");
+  }
   return ok;
 }
 
@@ -385,6 +393,7 @@ int main(int argc, char** argv) {
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) quit = true;
     }
+    const Clock::time_point frameStart = Clock::now();
     const double cpuBefore = ThreadCpuMilliseconds();
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     gl::UseProgram(program);
@@ -412,6 +421,10 @@ int main(int argc, char** argv) {
     if (frame == 1) {
       firstSwap = Clock::now();
       firstFrameMilliseconds = Milliseconds(firstSwap - kProcessStart);
+    }
+    if (options.fpsCap > 0) {
+      std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
+                                                     std::chrono::duration<double>(1.0 / options.fpsCap)));
     }
   }
   const Clock::time_point end = Clock::now();
