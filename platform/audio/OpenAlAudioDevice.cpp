@@ -1,5 +1,9 @@
 #include "platform/audio/OpenAlAudioDevice.h"
 
+#include <dlfcn.h>
+
+#include <cstdlib>
+
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
@@ -65,7 +69,28 @@ std::string ContextError(ALCdevice* device) {
 
 }  // namespace
 
+namespace {
+
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+/// With no sound card, OpenAL's ALSA probe and OpenAL itself each print their own lines on
+/// stderr; the game says it once in its own words instead. OpenAL's level can still be
+/// raised with ALSOFT_LOGLEVEL.
+void QuietenSoundLibraries() {
+  setenv("ALSOFT_LOGLEVEL", "0", /*overwrite=*/0);
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  // ALSA is OpenAL's to load; when it is not on this machine there is nothing to quieten.
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+  if (!alsa) return;
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsaMessage);
+  // Left open: OpenAL uses the same copy of the library, which keeps the handler.
+}
+
+}  // namespace
+
 std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open() {
+  QuietenSoundLibraries();
   auto library = std::make_unique<Library>();
   library->device = alcOpenDevice(nullptr);
   if (!library->device) {
