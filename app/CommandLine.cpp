@@ -32,11 +32,29 @@ std::string CommandLine::Usage() {
          "  --fps-report        after the run, print fps, CPU time and draw calls per frame, the time\n"
          "                      to the first frame and the peak memory (uncapped unless --fps-cap)\n"
          "  --fps-cap N         draw at most N frames per second (default 60; 0 for no cap)\n"
+         "  --window WxH        the window's size (default 1280x720; 720x1280 for portrait)\n"
          "  --save-dir DIR      keep the saved progress in DIR instead of the user's data folder\n"
          "                      (autopilot, validation and replay runs play on a fresh in-memory save\n"
          "                      unless this is given)\n"
          "  --help              show this list";
 }
+
+namespace {
+
+/// "WxH" with both sides in a size a window can have.
+bool ParseSize(const std::string& text, int& width, int& height) {
+  constexpr int kSmallest = 64, kLargest = 8192;
+  const std::size_t cross = text.find('x');
+  if (cross == std::string::npos) return false;
+  int w = 0, h = 0;
+  if (!ParseCount(text.substr(0, cross), w) || !ParseCount(text.substr(cross + 1), h)) return false;
+  if (w < kSmallest || h < kSmallest || w > kLargest || h > kLargest) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+}  // namespace
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine options;
@@ -85,6 +103,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
       error = count("--fps-cap", options.fpsCap);
     } else if (argument == "--fps-report") {
       options.fpsReport = true;
+    } else if (argument == "--window") {
+      const std::string* text = value();
+      if (!text || !ParseSize(*text, options.windowWidth, options.windowHeight)) {
+        error = "--window needs a size such as 1280x720 (each side 64 to 8192)";
+      }
     } else if (argument == "--save-dir") {
       error = path("--save-dir", options.saveDir);
     } else {

@@ -21,6 +21,8 @@ struct CommandLine {
   std::filesystem::path screenshotFile;  ///< a PNG of the last frame (with --frames)
   bool fpsReport = false;
   std::optional<int> fpsCap;  ///< frames per second at most (0: uncapped)
+  int windowWidth = 1280;     ///< window (or off-screen picture) size, points
+  int windowHeight = 720;
 
   /// Every option, one per line.
   static std::string Usage();

@@ -205,6 +205,8 @@ int main(int argc, char** argv) {
   desktop.screenshotFile = options.screenshotFile;
   desktop.fpsReport = options.fpsReport;
   desktop.saveDir = options.saveDir;
+  desktop.width = options.windowWidth;
+  desktop.height = options.windowHeight;
   desktop.offscreen = !HasDisplay();
   desktop.vsync = !options.fpsReport;
   desktop.frameRateCap = options.fpsCap.value_or(options.fpsReport || drawing ? 0 : 60);
