@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -17,6 +21,7 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/Screenshot.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -264,6 +269,43 @@ TEST_F(GlRendererTest, ShapeSpriteIsDrawnInItsSquareAndTurnsWithItsObject) {
 
   arrow.sprite = "NoSuchShape";  // an unknown sprite is a plain rectangle
   EXPECT_TRUE(Near(Frame().At(static_cast<int>(r.x) + 2, static_cast<int>(r.center().y)), kInk));
+}
+
+TEST_F(GlRendererTest, ButtonShowsWhenItIsHeldAndWhenItCannotBePressed) {
+  AddCamera({0, 0, 0});
+  platform::UiFactory ui(engine);
+  GameObject& canvas = ui.Canvas("Canvas", 0);
+  canvas.GetComponent<platform::Canvas>()->referenceResolution = {kWidth, kHeight};
+  constexpr Color kFace{0.2f, 0.8f, 0.4f, 1};
+  platform::Button& button = ui.ButtonWithLabel(canvas, "Button", {0.5f, 0.5f}, {0, 0}, {80, 60}, "", kFace);
+  const platform::Rect r = button.gameObject().GetComponent<platform::UiRect>()->ScreenRect();
+  auto face = [&] {
+    const Pixels pixels = Frame();
+    const std::uint8_t* p = pixels.At(static_cast<int>(r.x) + 3, static_cast<int>(r.y) + 3);
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  auto looksLike = [](const std::array<int, 3>& p, Color c) {
+    const std::uint8_t bytes[3] = {static_cast<std::uint8_t>(p[0]), static_cast<std::uint8_t>(p[1]),
+                                   static_cast<std::uint8_t>(p[2])};
+    return Near(bytes, c);
+  };
+  const auto normal = face();
+  EXPECT_TRUE(looksLike(normal, kFace));
+
+  world.Hold(button.gameObject());
+  const auto held = face();
+  EXPECT_LT(held[1], normal[1] - 40) << "held down, the face darkens";
+  world.Release(button.gameObject());
+  EXPECT_TRUE(looksLike(face(), kFace)) << "let go, it looks as before";
+
+  button.interactable = false;
+  const auto disabled = face();
+  const int spread = std::max({disabled[0], disabled[1], disabled[2]}) - std::min({disabled[0], disabled[1], disabled[2]});
+  EXPECT_LT(spread, (normal[1] - normal[0]) / 2) << "out of use, the colour fades towards grey";
+  EXPECT_LT(disabled[1], normal[1]);
+  world.Hold(button.gameObject());
+  EXPECT_EQ(face(), disabled) << "a button out of use does not look pressed";
+  world.Release(button.gameObject());
 }
 
 TEST_F(GlRendererTest, TextLeavesInkInsideItsLabel) {

@@ -115,6 +115,7 @@ constexpr float kShadowMargin = 1.15f;    // a blob reaches a little past its bo
 constexpr float kShadowLift = 0.03f;      // above the ground, against flicker (world units)
 constexpr float kShadowReach = 6.0f;      // highest a body may be over the ground and still cast one (world units)
 constexpr float kPressedShade = 0.7f;     // a pressed button's colour, times this
+constexpr float kDisabledShade = 0.5f;    // a button that cannot be pressed: greyed towards the middle
 constexpr int kPruneEveryFrames = 600;
 
 bool InMask(std::uint32_t mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0; }
@@ -439,6 +440,7 @@ void GlRenderer::DrawCamera(const Camera& camera) {
 void GlRenderer::DrawGraphics(GameObject& object, const UiFrame& frame) {
   const Button* button = object.GetComponent<Button>();
   const bool pressed = button && button->pressed();
+  const bool disabled = button && !button->interactable;
   for (const Graphic* graphic : object.GetComponents<Graphic>()) {
     if (!graphic->isActiveAndEnabled()) continue;
     Color color = graphic->color;
@@ -446,6 +448,16 @@ void GlRenderer::DrawGraphics(GameObject& object, const UiFrame& frame) {
       color.r *= kPressedShade;
       color.g *= kPressedShade;
       color.b *= kPressedShade;
+    }
+    if (disabled) {
+      // Halfway to a flat grey: it still shows which button it is, plainly out of use.
+      const float grey = (color.r + color.g + color.b) / 3.0f;
+      color.r += (grey - color.r) * kDisabledShade;
+      color.g += (grey - color.g) * kDisabledShade;
+      color.b += (grey - color.b) * kDisabledShade;
+      color.r *= 1 - kDisabledShade * 0.5f;
+      color.g *= 1 - kDisabledShade * 0.5f;
+      color.b *= 1 - kDisabledShade * 0.5f;
     }
     if (color.a <= 0.0f) continue;  // an invisible touch area
     const Rect& r = frame.rect;
