@@ -110,6 +110,12 @@ class GlRendererTest : public ::testing::Test {
     mesh.mesh = box;
     return mesh;
   }
+  /// A canvas whose reference units are the screen's pixels.
+  GameObject& PixelCanvas(platform::UiFactory& ui) {
+    GameObject& canvas = ui.Canvas("Canvas", 0);
+    canvas.GetComponent<platform::Canvas>()->referenceResolution = {kWidth, kHeight};
+    return canvas;
+  }
   Pixels Frame() {
     engine.RunFrame();
     return platform::ReadScreenPixels(engine.screen().width, engine.screen().height);
@@ -165,8 +171,7 @@ TEST_F(GlRendererTest, RenderTextureGetsItsCameraAndAnImageShowsIt) {
   AddCamera({0, 0, 0}).transform().SetRotation(core::Quaternion::Euler(0, 180, 0));
 
   platform::UiFactory ui(engine);
-  GameObject& canvas = ui.Canvas("Canvas", 0);
-  canvas.GetComponent<platform::Canvas>()->referenceResolution = {kWidth, kHeight};
+  GameObject& canvas = PixelCanvas(ui);
   platform::Image& view = ui.Panel(canvas, "RearView", {0, 0}, {0, 0}, {40, 40}, Color::white());
   view.renderTexture = texture;
 
@@ -201,8 +206,7 @@ TEST_P(GlUiFillTest, PanelCoversItsRectangleAsFilled) {
   const FillCase& c = GetParam();
   AddCamera({0, 0, 0});
   platform::UiFactory ui(engine);
-  GameObject& canvas = ui.Canvas("Canvas", 0);
-  canvas.GetComponent<platform::Canvas>()->referenceResolution = {kWidth, kHeight};
+  GameObject& canvas = PixelCanvas(ui);
   constexpr Color kPanel{1, 0.5f, 0, 1};
   platform::Image& panel = ui.Panel(canvas, "Panel", {0.5f, 0.5f}, {10, 5}, {80, 60}, kPanel);
   panel.type = c.type;
@@ -244,8 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GlRendererTest, ShapeSpriteIsDrawnInItsSquareAndTurnsWithItsObject) {
   AddCamera({0, 0, 0});
   platform::UiFactory ui(engine);
-  GameObject& canvas = ui.Canvas("Canvas", 0);
-  canvas.GetComponent<platform::Canvas>()->referenceResolution = {kWidth, kHeight};
+  GameObject& canvas = PixelCanvas(ui);
   constexpr Color kInk{1, 0.5f, 0, 1};
   // A wide rectangle: the arrow fits in the square in its middle.
   platform::Image& arrow = ui.Panel(canvas, "Arrow", {0.5f, 0.5f}, {0, 0}, {100, 60}, kInk);
@@ -274,8 +277,7 @@ TEST_F(GlRendererTest, ShapeSpriteIsDrawnInItsSquareAndTurnsWithItsObject) {
 TEST_F(GlRendererTest, ButtonShowsWhenItIsHeldAndWhenItCannotBePressed) {
   AddCamera({0, 0, 0});
   platform::UiFactory ui(engine);
-  GameObject& canvas = ui.Canvas("Canvas", 0);
-  canvas.GetComponent<platform::Canvas>()->referenceResolution = {kWidth, kHeight};
+  GameObject& canvas = PixelCanvas(ui);
   constexpr Color kFace{0.2f, 0.8f, 0.4f, 1};
   platform::Button& button = ui.ButtonWithLabel(canvas, "Button", {0.5f, 0.5f}, {0, 0}, {80, 60}, "", kFace);
   const platform::Rect r = button.gameObject().GetComponent<platform::UiRect>()->ScreenRect();
@@ -311,8 +313,7 @@ TEST_F(GlRendererTest, ButtonShowsWhenItIsHeldAndWhenItCannotBePressed) {
 TEST_F(GlRendererTest, TextLeavesInkInsideItsLabel) {
   AddCamera({0, 0, 0});
   platform::UiFactory ui(engine);
-  GameObject& canvas = ui.Canvas("Canvas", 0);
-  canvas.GetComponent<platform::Canvas>()->referenceResolution = {kWidth, kHeight};
+  GameObject& canvas = PixelCanvas(ui);
   platform::Text& label = ui.Label(canvas, "Label", {0.5f, 0.5f}, {0, 0}, {150, 60}, "HH", 40, Color::white());
   const Pixels pixels = Frame();
   const platform::Rect r = label.rect()->ScreenRect();
