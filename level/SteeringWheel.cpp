@@ -46,7 +46,12 @@ void SteeringWheel::OnDisable() {
 }
 
 void SteeringWheel::Update() {
-  if (heldBy_ != kNoPointer || wheelAngle_ == 0) return;
+  if (heldBy_ == kNoPointer && wheelAngle_ == 0) {
+    // Let go and straight: the drawn wheel follows whoever steers instead (the keys).
+    ShowTurn(engine().virtualInput().GetAxis(axisName) * maxWheelAngle);
+    return;
+  }
+  if (heldBy_ != kNoPointer) return;
   // Springs back at a steady speed, like a wheel let go in a real car.
   wheelAngle_ = core::Mathf::MoveTowards(wheelAngle_, 0, returnSpeed * engine().time().unscaledDeltaTime());
   Write();
@@ -54,6 +59,10 @@ void SteeringWheel::Update() {
 
 void SteeringWheel::Write() {
   engine().virtualInput().SetAxis(axisName, maxWheelAngle > 0 ? wheelAngle_ / maxWheelAngle : 0);
+  ShowTurn(wheelAngle_);
+}
+
+void SteeringWheel::ShowTurn(float degrees) {
   // A turn to the right is clockwise on screen, which is a negative turn about the screen's z.
-  if (wheelImage) wheelImage->transform().SetLocalRotation(core::Quaternion::Euler(0, 0, -wheelAngle_));
+  if (wheelImage) wheelImage->transform().SetLocalRotation(core::Quaternion::Euler(0, 0, -degrees));
 }

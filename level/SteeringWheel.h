@@ -12,7 +12,8 @@ class SteeringWheel : public platform::PointerReceiver {
   float maxWheelAngle = 180;     ///< wheel turn at full lock (degrees)
   float returnSpeed = 540;       ///< spring-back speed once released (degrees per second)
   std::string axisName = "Horizontal";
-  /// The wheel the player sees, turned with the wheel; may be null.
+  /// The wheel the player sees, turned with the wheel (or, when it is let go, with whatever
+  /// else steers); may be null.
   platform::GameObject* wheelImage = nullptr;
 
   /// The wheel's turn (degrees, positive clockwise = right).
@@ -28,6 +29,7 @@ class SteeringWheel : public platform::PointerReceiver {
  private:
   float AngleOf(core::Vector2 screenPosition) const;
   void Write();
+  void ShowTurn(float degrees);
 
   float wheelAngle_ = 0;
   float grabAngle_ = 0;     // pointer angle around the centre when it last moved

@@ -5,6 +5,7 @@
 #include "app/GameScenes.h"
 #include "level/GameManager.h"
 #include "level/KeyboardDriving.h"
+#include "level/SteeringWheel.h"
 #include "platform/Engine.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/input/VirtualInput.h"
@@ -90,6 +91,10 @@ TEST_F(KeyboardDrivingFixture, SteeringKeysWriteTheWheelAxisOnlyWhenTheyChange) 
   world->engine().virtualInput().SetAxis("Horizontal", 0.4f);
   world->RunFrame();
   EXPECT_FLOAT_EQ(Axis("Horizontal"), 0.4f);
+  // The drawn wheel, let go, shows the steering it is given: 0.4 of the lock, clockwise.
+  const SteeringWheel* wheel = world->engine().FindObjectOfType<SteeringWheel>();
+  ASSERT_NE(wheel, nullptr);
+  EXPECT_NEAR(wheel->wheelImage->transform().localEulerAngles().z, 360 - 0.4f * wheel->maxWheelAngle, 0.5f);
 }
 
 TEST_F(KeyboardDrivingFixture, CSwitchesCameraAndEscapePauses) {
