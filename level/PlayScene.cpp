@@ -13,6 +13,7 @@
 #include "level/MessageBoxPanel.h"
 #include "level/PanelPopupAnimation.h"
 #include "level/RevivePanel.h"
+#include "level/ParticleBurst.h"
 #include "level/SteeringControls.h"
 #include "level/SteeringWheel.h"
 #include "platform/Engine.h"
@@ -256,10 +257,24 @@ void BuildWorldMarkers(platform::Engine& engine, GameManager& level) {
   arrow.SetActive(false);
   level.arrowIndicator = &arrow;
 
+  // Sparks over the spot while the parking bar fills.
   GameObject& firework = engine.CreateObject("Firework");
+  firework.AddComponent<ParticleBurst>();
   firework.SetActive(false);
   level.fireworkParticleObj = &firework;
+  // Confetti raining in front of whichever camera is on when the level is won.
   GameObject& victory = engine.CreateObject("CameraVictoryParticles");
+  auto& confetti = victory.AddComponent<ParticleBurst>();
+  confetti.inFrontOfCamera = 7;
+  confetti.burstOffset = {0, 2.5f, 0};
+  confetti.count = 30;
+  confetti.speed = 4;
+  confetti.upward = 0.6f;
+  confetti.gravity = 2.5f;
+  confetti.lifetime = 2.4f;
+  confetti.interval = 1.2f;
+  confetti.size = 0.14f;
+  confetti.colors = {{1, 0.85f, 0.2f, 1}, {0.95f, 0.3f, 0.45f, 1}, {0.3f, 0.75f, 1, 1}, {0.4f, 0.9f, 0.45f, 1}};
   victory.SetActive(false);
   level.CameraVictoryPartiles = &victory;
 }
