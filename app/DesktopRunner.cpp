@@ -3,9 +3,6 @@
 #include "platform/audio/OpenAlAudioDevice.h"
 #include "platform/input/SdlInputSource.h"
 
-#include <sys/resource.h>
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "platform/ProcessFigures.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/Screenshot.h"
 #include "platform/store/StoreOpener.h"
@@ -33,20 +31,6 @@ const Clock::time_point kProcessStart = Clock::now();
 constexpr double kLongestFrameSeconds = 0.25;  // a stall (a debugger, a dragged window) does not fast-forward the game
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-/// CPU time this thread has used: the frame's own work, not the time spent waiting on the
-/// driver (a software rasteriser draws on threads of its own).
-double ThreadCpuMilliseconds() {
-  timespec now{};
-  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return 0;
-  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double PeakRssMegabytes() {
-  rusage usage{};
-  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux gives kilobytes
-}
 
 }  // namespace
 
@@ -116,12 +100,12 @@ int RunWindowed(DesktopRunOptions options) {
     const Clock::time_point now = Clock::now();
     const double delta = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrameSeconds);
     last = now;
-    const double cpuBefore = ThreadCpuMilliseconds();
+    const double cpuBefore = platform::ProcessFigures::ThreadCpuMilliseconds();
     // Off screen the clock is simulated like any headless run, so a screenshot of frame N
     // shows the same moment on every machine.
     const bool simulated = frame == 0 || options.offscreen || options.simulatedClock;
     engine->RunFrame(simulated ? platform::Engine::kHeadlessFrameSeconds : delta);
-    cpuMilliseconds += ThreadCpuMilliseconds() - cpuBefore;
+    cpuMilliseconds += platform::ProcessFigures::ThreadCpuMilliseconds() - cpuBefore;
     drawCalls += renderer->glDrawCalls();
     ++frame;
     if (!options.screenshotFile.empty() && frame == shotFrame) {
@@ -147,7 +131,7 @@ int RunWindowed(DesktopRunOptions options) {
   if (options.fpsReport && frame > 0) {
     std::printf("fps=%.1f cpu_ms=%.2f draw_calls=%lld first_frame_ms=%.0f peak_rss_mb=%.1f\n",
                 seconds > 0 ? static_cast<double>(frame) / seconds : 0.0, cpuMilliseconds / static_cast<double>(frame),
-                drawCalls / frame, firstFrameMilliseconds, PeakRssMegabytes());
+                drawCalls / frame, firstFrameMilliseconds, platform::ProcessFigures::PeakRssMegabytes());
   }
   if (!options.screenshotFile.empty() && frame < shotFrame) {
     platform::Log::Error("[Render] the run ended before frame " + std::to_string(shotFrame) + "; no screenshot written to " +

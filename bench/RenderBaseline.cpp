@@ -8,8 +8,6 @@
 // Set SDL_VIDEODRIVER=offscreen to run without a display (Mesa's software rasteriser).
 
 #include <SDL.h>
-#include <sys/resource.h>
-#include <time.h>
 
 // Only the types and constants; the functions are looked up through SDL, as the game does.
 #include <GL/glcorearb.h>
@@ -26,6 +24,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/ProcessFigures.h"
 
 namespace {
 
@@ -274,20 +273,6 @@ BoxMesh MakeBoxMesh() {
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-/// CPU time this thread has used, as the game counts it: the frame's own work, not the
-/// time spent waiting on the driver's drawing threads.
-double ThreadCpuMilliseconds() {
-  timespec now{};
-  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return 0;
-  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double PeakRssMegabytes() {
-  rusage usage{};
-  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux gives kilobytes
-}
-
 struct Options {
   int boxes = kDefaultBoxes;
   long long frames = kDefaultFrames;
@@ -394,7 +379,7 @@ int main(int argc, char** argv) {
       if (event.type == SDL_QUIT) quit = true;
     }
     const Clock::time_point frameStart = Clock::now();
-    const double cpuBefore = ThreadCpuMilliseconds();
+    const double cpuBefore = platform::ProcessFigures::ThreadCpuMilliseconds();
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     gl::UseProgram(program);
     gl::UniformMatrix4fv(viewProjectionLocation, 1, GL_FALSE, viewProjection.data());
@@ -414,7 +399,7 @@ int main(int argc, char** argv) {
       gl::DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr);
       ++drawCalls;
     }
-    cpuMilliseconds += ThreadCpuMilliseconds() - cpuBefore;
+    cpuMilliseconds += platform::ProcessFigures::ThreadCpuMilliseconds() - cpuBefore;
     ++frame;
     gl::Flush();  // as the game does: an off-screen swap alone would let frames go undrawn
     SDL_GL_SwapWindow(window);
@@ -443,6 +428,6 @@ int main(int argc, char** argv) {
   const double fps = frame > 1 && seconds > 0 ? static_cast<double>(frame - 1) / seconds : 0.0;
   std::printf("fps=%.1f cpu_ms=%.2f draw_calls=%lld first_frame_ms=%.0f peak_rss_mb=%.1f\n", fps,
               cpuMilliseconds / static_cast<double>(frame), drawCalls / frame, firstFrameMilliseconds,
-              PeakRssMegabytes());
+              platform::ProcessFigures::PeakRssMegabytes());
   return 0;
 }
