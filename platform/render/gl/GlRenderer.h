@@ -33,13 +33,13 @@ struct GlLighting {
 /// Draws the game with OpenGL 3.3 core (and GLES 3.0 from the same shaders), in the
 /// current context of the window it was made in.
 ///
-/// Each frame: every live camera by depth into its target (the screen, or its render
-/// texture through a framebuffer), clearing to its background colour, then each mesh in
-/// its culling mask lit by the sun and ambient light, flat shaded, vertex colours times
-/// the renderer's colour; bodies get a soft round shadow on the ground under them and
-/// moving bodies are drawn between their last two physics poses; lens flares glow as
-/// additive billboards scaled by their brightness. Then the UI of every live canvas in
-/// draw order, one batch per canvas (split only where a picture changes).
+/// Each frame: every live camera into its target, those with a render texture (through a
+/// framebuffer) before those on the screen, each group by depth, clearing to its background
+/// colour, then each mesh in its culling mask lit per vertex by the sun and ambient light,
+/// vertex colours times the renderer's colour; bodies get a soft round shadow on the ground
+/// under them and moving bodies are drawn between their last two physics poses; lens
+/// flares glow as additive billboards scaled by their brightness. Then the UI of every live
+/// canvas in draw order, one buffer per canvas drawn as runs of the same fill.
 class GlRenderer final : public Renderer {
  public:
   /// The renderer, or null with the reason (shaders refused, font missing).
