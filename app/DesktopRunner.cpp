@@ -60,7 +60,7 @@ int RunWindowed(DesktopRunOptions options) {
   platform::EngineConfig config;
   config.scenes = GameScenes(options.playSceneExtras);
   config.store = options.store ? std::move(options.store) : platform::OpenStore(storeOptions);
-  if (!options.inputSource) {
+  if (!options.inputSource && options.playerInput) {
     // The player's mouse, keys and fingers, read straight from SDL's queue.
     auto input = std::make_unique<platform::SdlInputSource>(window.sdlWindow());
     input->PumpEvents(nullptr);

@@ -35,9 +35,11 @@ struct DesktopRunOptions {
   /// like the phone build, so it leaves the processor alone between frames.
   int frameRateCap = 60;
   std::string applicationId = "com.quellstone.carparking";
-  /// The player's keys, mouse and touches; none yet: the game then gets no input, and the
-  /// window still closes on its close button or Escape.
+  /// The player's keys, mouse and touches; none: they are read from SDL's queue.
   std::unique_ptr<platform::InputSource> inputSource;
+  /// False: the game ignores the player's keys, mouse and touches (a drawn replay, which only
+  /// its recording drives); the window still closes on its close button.
+  bool playerInput = true;
   /// Extra objects for every play scene (the autopilot of the demo).
   PlaySceneExtras playSceneExtras;
 };

@@ -219,6 +219,7 @@ int main(int argc, char** argv) {
   }
   if (!options.replayFile.empty()) {
     desktop.simulatedClock = true;
+    desktop.playerInput = false;
     // A recording drawn: the same run as its headless replay, frame by frame on screen.
     const std::shared_ptr<const InputRecording> recording = LoadRecording(options);
     if (!recording) return 2;
