@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/GameScenes.h"
+#include "app/PlaySession.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
@@ -73,11 +74,7 @@ int RunWindowed(DesktopRunOptions options) {
   config.renderer = std::move(created.renderer);
   window.UpdateScreen(config.screen);
   if (options.level) config.store->SetInt(ProgressKeys::CurrentLevel.name, *options.level);
-  // Only a different car is written, so a replay leaves the same keys as the recorded run.
-  if (options.car && config.store->GetInt(ProgressKeys::SelectedCar.name, ProgressKeys::SelectedCar.defaultValue) !=
-                         *options.car) {
-    config.store->SetInt(ProgressKeys::SelectedCar.name, *options.car);
-  }
+  if (options.car) SelectCarForRun(*config.store, *options.car);
   if (options.randomSeed) config.randomSeed = *options.randomSeed;
   // The engine goes before the window: its render textures and meshes free their GL
   // objects while the context still exists.

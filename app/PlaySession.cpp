@@ -29,11 +29,7 @@ PlaySessionResult RunPlaySession(PlaySessionOptions options) {
   config.randomSeed = options.seed;
   config.store = options.store ? std::move(options.store) : std::make_unique<platform::MemoryKeyValueStore>();
   config.store->SetInt(ProgressKeys::CurrentLevel.name, options.level);
-  // Only a different car is written, so a replay leaves the same keys as the recorded run.
-  if (options.car >= 0 && config.store->GetInt(ProgressKeys::SelectedCar.name, ProgressKeys::SelectedCar.defaultValue) !=
-                              options.car) {
-    config.store->SetInt(ProgressKeys::SelectedCar.name, options.car);
-  }
+  if (options.car >= 0) SelectCarForRun(*config.store, options.car);
 
   auto record = options.record;
   auto replay = options.replay;
@@ -81,6 +77,12 @@ PlaySessionResult RunPlaySession(PlaySessionOptions options) {
   result.savedKeys = engine.store().Entries();
   engine.store().Flush();
   return result;
+}
+
+void SelectCarForRun(platform::KeyValueStore& store, int car) {
+  if (store.GetInt(ProgressKeys::SelectedCar.name, ProgressKeys::SelectedCar.defaultValue) != car) {
+    store.SetInt(ProgressKeys::SelectedCar.name, car);
+  }
 }
 
 std::string ResultJson(const PlaySessionResult& result) {

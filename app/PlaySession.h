@@ -43,6 +43,10 @@ struct PlaySessionResult {
 
 PlaySessionResult RunPlaySession(PlaySessionOptions options);
 
+/// Makes `car` the selected car of a scripted run's store. Only a different car is
+/// written, so a replay leaves the same keys as the recorded run.
+void SelectCarForRun(platform::KeyValueStore& store, int car);
+
 /// `{"level":K,"completed":true,"hits":0,"seconds":12.34,"coins":312}`
 std::string ResultJson(const PlaySessionResult& result);
 /// The car's last pose, to the last bit: `{"position":[...],"rotation":[...]}` with the
