@@ -84,6 +84,10 @@ void SimpleCarController::GetInput() {
 }
 
 void SimpleCarController::FixedUpdate() {
+  // The hold is applied here as well as in Update: the frame's delayed calls run after
+  // Update, so a NeutralCar due this frame would otherwise let go of a held brake before
+  // the step that should use it.
+  if (isbreakpressed) breakF = true;
   Steer();
   Accelerate();
   UpdateWheelPose();
@@ -97,9 +101,11 @@ void SimpleCarController::FixedUpdate() {
   } else {
     engineRPM = core::Mathf::Lerp(engineRPM, 0, kEngineDecayFactor);
     if (engineRPM <= kEngineIdleTerm || speed <= kStandingSpeedKmh) {
-      // Standing or coasting out: hold the car, and let go a second later unless this
-      // step's condition still holds then.
+      // Standing or coasting out: hold the car, and let go a second after the last step
+      // in which this still held. Each step's call replaces the one before it, so an older
+      // call cannot let go of the car while it still stands without gas.
       breakF = true;
+      CancelInvoke("NeutralCar");
       Invoke(&SimpleCarController::NeutralCar, "NeutralCar", 1.0);
     }
   }
@@ -115,7 +121,10 @@ void SimpleCarController::Steer() {
 
 void SimpleCarController::Accelerate() {
   if (breakF) {
+    // Braking wins over the gas: the driven wheels get no torque against the brake.
     engineRPM = 0;
+    rearRW->motorTorque = 0;
+    rearLW->motorTorque = 0;
   } else if (speed >= maxSpeed) {
     rearRW->motorTorque = 0;
     rearLW->motorTorque = 0;

@@ -57,32 +57,55 @@ TEST(CarController, ReleasedGasBrakesWithin160Steps) {
   EXPECT_TRUE(steps == 160 || (steps < 160 && car.speed <= 1)) << steps << " steps, " << car.speed << " km/h";
 }
 
+/// Runs `count` physics steps and counts those in which the car was not held: some wheel
+/// without the full brake torque, or a driven wheel with motor torque.
+int StepsNotHeld(CarTestRig& rig, int count) {
+  SimpleCarController& car = *rig.car;
+  int notHeld = 0;
+  for (int i = 0; i < count; ++i) {
+    rig.Steps(1);
+    bool held = car.rearLW->motorTorque == 0 && car.rearRW->motorTorque == 0;
+    for (auto* wheel : {car.frontLW, car.frontRW, car.rearLW, car.rearRW}) held = held && wheel->brakeTorque == car.breakForce;
+    if (!held) ++notHeld;
+  }
+  return notHeld;
+}
+
 TEST(CarController, BrakeBeatsGasUntilTheGasIsPressedAgain) {
   CarTestRig rig;
   SimpleCarController& car = *rig.car;
   rig.HoldGas();
   rig.Steps(50);
-  SimpleCarController::OnApplyBreak.Raise();
+  ASSERT_GT(rig.SpeedKmh(), 5) << "moving before the brake";
+
+  SimpleCarController::OnApplyBreak.Raise();  // the gas pedal stays down, throttle axis at 1
   EXPECT_FALSE(car.gasAccel);
+  EXPECT_TRUE(rig.world.Logged("break forece should true"));
   rig.Steps(1);
   EXPECT_EQ(car.engineRPM, 0);
-  EXPECT_EQ(car.rearLW->brakeTorque, car.breakForce);
-  EXPECT_TRUE(rig.world.Logged("break forece should true"));
+  EXPECT_EQ(StepsNotHeld(rig, 150), 0) << "with both pedals down the brake wins every step";
+  SimpleCarController::OnApplyAccel.Raise();  // the gas pressed anew over the held brake
+  EXPECT_EQ(StepsNotHeld(rig, 100), 0);
+  EXPECT_LT(rig.SpeedKmh(), 0.05f) << "the car has stopped against a held gas pedal";
 
   SimpleCarController::OnStopBreak.Raise();  // the gas pedal is still held down
   EXPECT_TRUE(rig.world.Logged("break point should invoked"));
-  for (int i = 0; i < 5; ++i) {
-    rig.Steps(1);
-    EXPECT_EQ(car.engineRPM, 0);
-    EXPECT_TRUE(car.breakF) << "the idle rule holds the car each step";
-  }
+  const core::Vector3 released = rig.Position();
+  rig.Steps(150);
+  EXPECT_EQ(car.engineRPM, 0);
+  EXPECT_TRUE(car.breakF) << "the idle rule holds the car";
+  EXPECT_LT((rig.Position() - released).magnitude(), 0.05f) << "no driving off on a gas pedal not pressed again";
+
   rig.HoldGas();
   rig.Steps(1);
   EXPECT_FLOAT_EQ(car.engineRPM, 140);
+  rig.Steps(50);
+  EXPECT_GT(rig.SpeedKmh(), 3) << "pressed again, the gas drives";
 }
 
 TEST(CarController, SpeedCapCutsTheMotorAndFreezesTheInputs) {
-  CarTestRig rig;
+  // Downhill, so the car stays above the cap with the motor cut.
+  CarTestRig rig(0, 8);
   SimpleCarController& car = *rig.car;
   rig.HoldGas();
   int steps = 0;
@@ -93,14 +116,13 @@ TEST(CarController, SpeedCapCutsTheMotorAndFreezesTheInputs) {
   ASSERT_GE(car.speed, car.maxSpeed) << "full throttle reaches the cap";
   EXPECT_LT(steps, 50 * 8) << "within a few seconds";
   rig.Axes(0.25f, 0.5f);
-  rig.world.RunFrame();
-  if (car.speed >= car.maxSpeed) {
+  for (int i = 0; i < 30; ++i) {
+    rig.world.RunFrame();
+    ASSERT_GE(car.speed, car.maxSpeed) << "still over the cap, rolling downhill";
     EXPECT_EQ(car.verticalInput, 1) << "inputs keep their last values at the cap";
     EXPECT_EQ(car.horizontalInput, 0);
-  }
-  rig.Steps(1);
-  if (car.speed >= car.maxSpeed) {
     EXPECT_EQ(car.rearLW->motorTorque, 0);
+    EXPECT_EQ(car.rearRW->motorTorque, 0);
   }
 }
 
@@ -194,7 +216,12 @@ TEST(CarController, ParkingSpotStartsTheBarOnceAndClosesContacts) {
   EXPECT_EQ(rig.world.CountLogged("Game Complete"), 1);
   EXPECT_TRUE(rig.level->parkingfillImageCanvas->activeSelf());
   EXPECT_TRUE(car.isbreakpressed);
-  rig.Steps(200);
+  rig.Steps(60);  // the gas pedal is still held while the bar fills
+  ASSERT_FALSE(rig.level->IsGameCompleted()) << "the bar is still filling";
+  const core::Vector3 parked = rig.Position();
+  EXPECT_EQ(StepsNotHeld(rig, 60), 0) << "parked, the car brakes every step";
+  EXPECT_LT((rig.Position() - parked).magnitude(), 0.005f) << "no creep while the bar fills";
+  rig.Steps(80);
   EXPECT_EQ(car.CollisionChance(), 0) << "contacts are closed once parked";
   EXPECT_EQ(rig.world.CountLogged("Game Complete"), 1);
 }
@@ -212,13 +239,13 @@ TEST(CarController, SpotAfterTheSecondHitDoesNothing) {
   EXPECT_FALSE(rig.world.Logged("Game Complete"));
 }
 
-TEST(CarController, BrakedCarStandsStillForAMinute) {
-  CarTestRig rig;
-  rig.Steps(100);  // settle on the suspension
+TEST(CarController, HeldBrakeHoldsTheCarOnASlopeForAMinute) {
+  CarTestRig rig(0, 5);
   SimpleCarController::OnApplyBreak.Raise();
+  rig.Steps(100);  // settle on the suspension
   const core::Vector3 start = rig.Position();
-  rig.world.AdvanceGameTime(60);
-  EXPECT_LT((rig.Position() - start).magnitude(), 0.01f) << "no creep";
+  EXPECT_EQ(StepsNotHeld(rig, 50 * 60), 0) << "every step brakes while the pedal is held";
+  EXPECT_LT((rig.Position() - start).magnitude(), 0.01f) << "no creep down the slope";
   EXPECT_LT(rig.SpeedKmh(), 0.01f) << "no jitter";
 }
 

@@ -10,22 +10,28 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/ui/Image.h"
 #include "vehicle/CarCatalogue.h"
 #include "vehicle/CarPrefabs.h"
 #include "vehicle/SimpleCarController.h"
 
-/// A flat floor, the shipped car `carNumber` on it facing +z at the origin, and a level
+/// A floor, the shipped car `carNumber` on it facing +z at the origin, and a level
 /// controller with two hit indicators, a revive panel and a parking bar, so the car's
 /// reports can be seen. Everything is driven through the car's events and the virtual axes.
+///
+/// `slopeDegrees` tilts the floor about the x axis through the origin: positive values
+/// make the road fall away ahead of the car (+z downhill).
 class CarTestRig {
  public:
-  explicit CarTestRig(int carNumber = 0) {
+  explicit CarTestRig(int carNumber = 0, float slopeDegrees = 0) {
     const CarCatalogueLoad load = CarCatalogue::LoadShipped();
     cars_ = std::make_unique<CarPrefabs>(CarPrefabs::Build(load.cars, clips_));
     platform::Engine& engine = world.engine();
     world.Build([&](platform::Engine& e) {
       platform::GameObject& floor = e.CreateObject("Floor");
-      floor.transform().SetPosition({0, -0.5f, 0});
+      const core::Quaternion tilt = core::Quaternion::Euler(slopeDegrees, 0, 0);
+      floor.transform().SetPosition(tilt * core::Vector3{0, -0.5f, 0});
+      floor.transform().SetRotation(tilt);
       floor.AddComponent<platform::BoxCollider>().size = {400, 1, 400};
 
       platform::GameObject& levelObject = e.CreateObject("GameManager");
@@ -35,9 +41,11 @@ class CarTestRig {
       level->revivePanel->SetActive(false);
       level->gamePlayCanvas = &e.CreateObject("GamePlay");
       level->parkingfillImageCanvas = &e.CreateObject("ParkingBar");
+      level->parkingfillImage = &level->parkingfillImageCanvas->AddComponent<platform::Image>();
+      level->parkingfillImage->SetFillAmount(0);
       level->parkingfillImageCanvas->SetActive(false);
     });
-    carObject = &engine.Instantiate(*cars_->templates.at(carNumber), {0, 0, 0}, core::Quaternion::identity());
+    carObject = &engine.Instantiate(*cars_->templates.at(carNumber), {0, 0, 0}, core::Quaternion::Euler(slopeDegrees, 0, 0));
     car = carObject->GetComponent<SimpleCarController>();
     world.RunFrame();
   }
