@@ -22,6 +22,7 @@
 #include "platform/render/MeshShapes.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/UiFactory.h"
@@ -33,7 +34,9 @@ using V2 = core::Vector2;
 
 namespace {
 
-// Anchors of the 1920 x 1080 reference screen.
+// Anchors. The play interface is laid out for any screen whose shorter side spans 1080
+// reference units: at least 1080 wide in portrait, so the top row and the bottom controls
+// each fit side by side in that width, and at least 1080 tall in landscape.
 constexpr V2 kTopLeft{0, 1};
 constexpr V2 kTop{0.5f, 1};
 constexpr V2 kTopRight{1, 1};
@@ -52,6 +55,10 @@ constexpr Color kWheel{0.86f, 0.88f, 0.92f, 1};
 
 constexpr int kRearViewWidth = 480;
 constexpr int kRearViewHeight = 240;
+
+// The panels' windows sit a little below the middle, clear of the message box under the
+// top row, so that box never hides a window's buttons.
+constexpr V2 kWindowOffset{0, -50};
 
 /// A pedal: a held area that writes the throttle axis and calls the level controller's relays.
 GameObject& Pedal(platform::UiFactory& ui, GameObject& parent, const char* name, V2 offset, V2 size, Color color,
@@ -73,10 +80,13 @@ GameObject& Pedal(platform::UiFactory& ui, GameObject& parent, const char* name,
   return pedal;
 }
 
+/// A modal panel: a backdrop that dims the whole screen and takes every press, and a window
+/// in the middle.
 GameObject& Window(platform::UiFactory& ui, GameObject& canvas, const char* name, V2 size, const char* title) {
-  ui.Panel(ui.Fill(canvas, std::string(name) + "Backdrop"), std::string(name) + "Shade", kCentre, {0, 0}, {1920, 1080},
-           kBackdrop);
-  GameObject& window = ui.Panel(canvas, name, kCentre, {0, 0}, size, kInk).gameObject();
+  // The backdrop reaches past the safe area, to the screen's edges; the window is centred.
+  canvas.GetComponent<platform::Canvas>()->fitSafeArea = false;
+  ui.Backdrop(canvas, std::string(name) + "Backdrop", kBackdrop);
+  GameObject& window = ui.Panel(canvas, name, kCentre, kWindowOffset, size, kInk).gameObject();
   ui.Label(window, std::string(name) + "Title", kTop, {0, -30}, {size.x, 90}, title, 64);
   return window;
 }
@@ -92,11 +102,13 @@ void BuildGamePlayCanvas(platform::UiFactory& ui, GameManager& level, OrbitCamer
   rotate.onPointerDown.AddListener([&orbit] { orbit.PointerDown(); });
   rotate.onPointerUp.AddListener([&orbit] { orbit.PointerUp(); });
 
-  level.levelNoTxt = &ui.Label(canvas, "LevelNumber", kTop, {0, -30}, {500, 80}, "Level 1", 56);
+  // The top row: hit indicators and the level number at the left, four buttons at the right.
   for (int i = 0; i < 2; ++i) {
     level.hitchances.push_back(
         &ui.Panel(canvas, "HitChance" + std::to_string(i), kTopLeft, {40.0f + 100 * i, -40}, {80, 80}, kRed).gameObject());
   }
+  level.levelNoTxt = &ui.Label(canvas, "LevelNumber", kTopLeft, {240, -40}, {280, 80}, "Level 1", 44, Color::white(),
+                               platform::TextAnchor::MiddleLeft);
   ui.ButtonWithLabel(canvas, "PauseButton", kTopRight, {-40, -40}, {110, 110}, "II", kGrey, [&level] { level.OnPause(); });
   ui.ButtonWithLabel(canvas, "SettingsButton", kTopRight, {-170, -40}, {110, 110}, "SET", kGrey,
                      [&level] { level.ShowSettings(); });
@@ -105,7 +117,7 @@ void BuildGamePlayCanvas(platform::UiFactory& ui, GameManager& level, OrbitCamer
   ui.ButtonWithLabel(canvas, "SkipButton", kTopRight, {-430, -40}, {110, 110}, "SKIP", kBlue,
                      [&level] { level.SkipLevel(); });
 
-  platform::Image& rearView = ui.Panel(canvas, "RearView", kTop, {0, -130}, {kRearViewWidth, kRearViewHeight}, Color::white());
+  platform::Image& rearView = ui.Panel(canvas, "RearView", kTop, {0, -170}, {kRearViewWidth, kRearViewHeight}, Color::white());
   rearView.renderTexture = level.renderTexture;
   rearView.raycastTarget = false;
   // A frame, so the picture reads as a mirror and not as part of the road.
@@ -208,13 +220,16 @@ void BuildPanels(platform::UiFactory& ui, GameManager& level) {
   revive.SetActive(false);
   level.revivePanel = &revive;
 
-  // The message box.
+  // The message box: a strip under the top row, over the play interface and any panel. It
+  // stays open while play goes on, so it covers no button of either (the windows sit
+  // below it).
   GameObject& message = ui.Canvas("MessageBox", 7);
-  GameObject& messageWindow = ui.Panel(message, "MessageWindow", kCentre, {0, 0}, {900, 360}, kInk).gameObject();
+  GameObject& messageWindow = ui.Panel(message, "MessageWindow", kTop, {0, -165}, {1000, 110}, kInk).gameObject();
   messageWindow.AddComponent<PanelPopupAnimation>();
   auto& box = message.AddComponent<MessageBoxPanel>();
-  box.messageTxt = &ui.Label(messageWindow, "Message", kCentre, {0, 30}, {820, 200}, "", 40);
-  box.crossButton = &ui.ButtonWithLabel(messageWindow, "CloseButton", kTopRight, {-20, -20}, {90, 90}, "X", kRed);
+  box.messageTxt = &ui.Label(messageWindow, "Message", {0, 0.5f}, {20, 0}, {860, 90}, "", 34, Color::white(),
+                             platform::TextAnchor::MiddleLeft);
+  box.crossButton = &ui.ButtonWithLabel(messageWindow, "CloseButton", {1, 0.5f}, {-10, 0}, {90, 90}, "X", kRed);
   message.SetActive(false);
   level.messageBoxPanel = &box;
 
@@ -239,7 +254,8 @@ void BuildPanels(platform::UiFactory& ui, GameManager& level) {
 
   // Loading screen, over everything.
   GameObject& loading = ui.Canvas("LoadingCanvas", 20);
-  ui.Panel(ui.Fill(loading, "LoadingBackdrop"), "LoadingShade", kCentre, {0, 0}, {1920, 1080}, Color{0.05f, 0.06f, 0.08f, 1});
+  loading.GetComponent<platform::Canvas>()->fitSafeArea = false;
+  ui.Backdrop(loading, "LoadingBackdrop", Color{0.05f, 0.06f, 0.08f, 1});
   ui.Label(loading, "LoadingLabel", kCentre, {0, 0}, {800, 120}, "LOADING...", 72);
   loading.SetActive(false);
   level.loadingCanvas = &loading;
