@@ -91,7 +91,7 @@ GameObject& Window(platform::UiFactory& ui, GameObject& canvas, const char* name
   return window;
 }
 
-void BuildGamePlayCanvas(platform::UiFactory& ui, GameManager& level, OrbitCamera& orbit) {
+void BuildGamePlayCanvas(platform::UiFactory& ui, GameManager& level, OrbitCamera& orbit, KeyboardDriving& keys) {
   GameObject& canvas = ui.Canvas("GamePlayCanvas", 0);
   level.gamePlayCanvas = &canvas;
 
@@ -109,11 +109,14 @@ void BuildGamePlayCanvas(platform::UiFactory& ui, GameManager& level, OrbitCamer
   }
   level.levelNoTxt = &ui.Label(canvas, "LevelNumber", kTopLeft, {240, -40}, {280, 80}, "Level 1", 44, Color::white(),
                                platform::TextAnchor::MiddleLeft);
-  ui.ButtonWithLabel(canvas, "PauseButton", kTopRight, {-40, -40}, {110, 110}, "II", kGrey, [&level] { level.OnPause(); });
+  keys.pauseButton = &ui.ButtonWithLabel(canvas, "PauseButton", kTopRight, {-40, -40}, {110, 110}, "II", kGrey,
+                                         [&level] { level.OnPause(); })
+                         .gameObject();
   ui.ButtonWithLabel(canvas, "SettingsButton", kTopRight, {-170, -40}, {110, 110}, "SET", kGrey,
                      [&level] { level.ShowSettings(); });
-  ui.ButtonWithLabel(canvas, "CameraButton", kTopRight, {-300, -40}, {110, 110}, "CAM", kGrey,
-                     [&level] { level.SwitchCamera(); });
+  keys.cameraButton = &ui.ButtonWithLabel(canvas, "CameraButton", kTopRight, {-300, -40}, {110, 110}, "CAM", kGrey,
+                                          [&level] { level.SwitchCamera(); })
+                          .gameObject();
   ui.ButtonWithLabel(canvas, "SkipButton", kTopRight, {-430, -40}, {110, 110}, "SKIP", kBlue,
                      [&level] { level.SkipLevel(); });
 
@@ -145,24 +148,27 @@ void BuildGamePlayCanvas(platform::UiFactory& ui, GameManager& level, OrbitCamer
     arrow.raycastTarget = false;
     arrow.transform().SetLocalRotation(core::Quaternion::Euler(0, 0, side < 0 ? 90.0f : -90.0f));
     button.AddComponent<AxisButton>().value = side;
+    keys.steeringControls.push_back(&button);
   }
+  keys.steeringControls.push_back(&wheel);
   auto& steering = canvas.AddComponent<SteeringControls>();
   steering.wheel = &wheel;
   steering.buttons = &buttons;
 
-  Pedal(ui, canvas, "BrakePedal", {-300, 60}, {200, 260}, kRed, 0, level, false);
+  keys.brakePedal = &Pedal(ui, canvas, "BrakePedal", {-300, 60}, {200, 260}, kRed, 0, level, false);
   level.forwardAccelObj = &Pedal(ui, canvas, "GasPedal", {-60, 60}, {200, 320}, kGreen, 1, level, true);
   level.reverseAccelObj = &Pedal(ui, canvas, "ReverseGasPedal", {-60, 60}, {200, 320}, kAmber, -1, level, true);
   level.reverseAccelObj->SetActive(false);
 
   platform::Button& gear = ui.ButtonWithLabel(canvas, "GearButton", kBottomRight, {-60, 420}, {200, 130}, "", kInk,
                                               [&level] { level.ToggleGear(); });
+  keys.gearButton = &gear.gameObject();
   level.forwardGearObj = &ui.Label(gear.gameObject(), "GearForward", kCentre, {0, 0}, {200, 130}, "D", 80, kGreen).gameObject();
   level.reverseGearObj = &ui.Label(gear.gameObject(), "GearReverse", kCentre, {0, 0}, {200, 130}, "R", 80, kAmber).gameObject();
   level.reverseGearObj->SetActive(false);
 }
 
-void BuildPanels(platform::UiFactory& ui, GameManager& level) {
+void BuildPanels(platform::UiFactory& ui, GameManager& level, KeyboardDriving& keys) {
   // The parking bar.
   GameObject& barCanvas = ui.Canvas("ParkingBarCanvas", 1);
   ui.Panel(barCanvas, "ParkingBarBack", kCentre, {0, -300}, {900, 60}, kInk);
@@ -237,7 +243,9 @@ void BuildPanels(platform::UiFactory& ui, GameManager& level) {
   GameObject& pause = ui.Canvas("PauseCanvas", 5);
   GameObject& pauseWindow = Window(ui, pause, "PauseWindow", {700, 640}, "PAUSED");
   pauseWindow.AddComponent<PanelPopupAnimation>();
-  ui.ButtonWithLabel(pauseWindow, "ResumeButton", kCentre, {0, 60}, {420, 110}, "RESUME", kGreen, [&level] { level.Resume(); });
+  keys.resumeButton = &ui.ButtonWithLabel(pauseWindow, "ResumeButton", kCentre, {0, 60}, {420, 110}, "RESUME", kGreen,
+                                          [&level] { level.Resume(); })
+                          .gameObject();
   ui.ButtonWithLabel(pauseWindow, "PauseReplayButton", kCentre, {0, -70}, {420, 110}, "REPLAY", kBlue,
                      [&level] { level.Replay(); });
   ui.ButtonWithLabel(pauseWindow, "PauseHomeButton", kCentre, {0, -200}, {420, 110}, "HOME", kGrey, [&level] { level.Home(); });
@@ -328,10 +336,10 @@ void BuildPlayScene(platform::Engine& engine) {
   level.cameraOrbit = &orbit;
 
   // Arrow keys or WASD drive too, through the same pedals and axes.
-  engine.CreateObject("KeyboardDriving").AddComponent<KeyboardDriving>();
+  auto& keys = engine.CreateObject("KeyboardDriving").AddComponent<KeyboardDriving>();
 
   platform::UiFactory ui(engine);
-  BuildGamePlayCanvas(ui, level, orbit);
-  BuildPanels(ui, level);
+  BuildGamePlayCanvas(ui, level, orbit, keys);
+  BuildPanels(ui, level, keys);
   BuildWorldMarkers(engine, level);
 }

@@ -15,6 +15,8 @@
 #include "platform/ui/PointerReceiver.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiTestDriver.h"
 #include "vehicle/SimpleCarController.h"
 
 namespace {
@@ -52,6 +54,23 @@ TEST_F(PlaySceneFixture, FreshInstallPlaysLevelOneWithCarZeroAndCameraZero) {
   EXPECT_TRUE(level().arrowIndicator->activeSelf());
   EXPECT_EQ(level().arrowIndicator->transform().position(), spot->transform().position());
   EXPECT_FALSE(level().fireworkParticleObj->activeSelf());
+}
+
+// The message box from the first revive may still be open when the second revive offer
+// shows: its REVIVE button must still take a press.
+TEST_F(PlaySceneFixture, ASecondReviveCanBeTakenWhileTheMessageBoxIsOpen) {
+  Load();
+  level().ShowRevivePanel();
+  level().GiveReiveReward();
+  level().ShowRevivePanel();
+  world->AdvanceGameTime(1.0);  // the pop-ins have grown
+  ASSERT_TRUE(level().messageBoxPanel->gameObject().activeInHierarchy());
+  for (const char* name : {"ReviveButton", "CloseButton"}) {
+    platform::GameObject* button = world->engine().Find(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_EQ(world->engine().ui().PressTargetAt(platform::UiTestDriver::CenterOf(*button)), button)
+        << name << " is covered";
+  }
 }
 
 }  // namespace
