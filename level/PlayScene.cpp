@@ -8,6 +8,7 @@
 #include "level/GameCatalogues.h"
 #include "level/GameFailPanel.h"
 #include "level/GameManager.h"
+#include "level/HidesWhenShown.h"
 #include "level/KeyboardDriving.h"
 #include "level/LevelCompletePanel.h"
 #include "level/MessageBoxPanel.h"
@@ -193,6 +194,8 @@ void BuildPanels(platform::UiFactory& ui, GameManager& level, KeyboardDriving& k
                      [&completePanel] { completePanel.Replay(); });
   ui.ButtonWithLabel(completeWindow, "NextButton", {0.5f, 0}, {280, 50}, {240, 110}, "NEXT", kGreen,
                      [&completePanel] { completePanel.Next(); });
+  // The bar has done its work once the level is won.
+  complete.AddComponent<HidesWhenShown>().hides.push_back(&barCanvas);
   complete.SetActive(false);
   level.gameCompleteCanvas = &complete;
 

@@ -6,6 +6,7 @@
 #include "app/GameScenes.h"
 #include "level/GameManager.h"
 #include "level/MessageBoxPanel.h"
+#include "platform/ui/Image.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
 #include "platform/ObjectTemplate.h"
@@ -54,6 +55,19 @@ TEST_F(PlaySceneFixture, FreshInstallPlaysLevelOneWithCarZeroAndCameraZero) {
   EXPECT_TRUE(level().arrowIndicator->activeSelf());
   EXPECT_EQ(level().arrowIndicator->transform().position(), spot->transform().position());
   EXPECT_FALSE(level().fireworkParticleObj->activeSelf());
+}
+
+// The filled parking bar goes when the level-complete panel comes, so no strip of it
+// shows below the panel's window.
+TEST_F(PlaySceneFixture, TheLevelCompletePanelTakesTheParkingBarsPlace) {
+  Load();
+  level().StartFillingParkingBar();
+  world->AdvanceGameTime(1.0);
+  EXPECT_TRUE(level().parkingfillImageCanvas->activeSelf()) << "the bar shows while it fills";
+  world->AdvanceGameTime(2.5);
+  ASSERT_TRUE(level().gameCompleteCanvas->activeSelf());
+  EXPECT_FLOAT_EQ(level().parkingfillImage->fillAmount(), 1.0f);
+  EXPECT_FALSE(level().parkingfillImageCanvas->activeSelf());
 }
 
 // The message box from the first revive may still be open when the second revive offer
