@@ -2,8 +2,11 @@
 
 #include "level/GameManager.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/input/VirtualInput.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiLayout.h"
 #include "vehicle/SimpleCarController.h"
 
 using platform::Key;
@@ -20,21 +23,43 @@ float KeyboardDriving::GearSign() const {
   return !car || car->IsForwardGear() ? 1.0f : -1.0f;
 }
 
+bool KeyboardDriving::InReach(const platform::GameObject* control) const {
+  if (!control || control->IsDestroying() || !control->activeInHierarchy()) return false;
+  return engine().ui().PressTargetAt(platform::UiFrameOf(*control).rect.center()) == control;
+}
+
+bool KeyboardDriving::SteeringInReach() const {
+  for (const platform::GameObject* control : steeringControls) {
+    if (InReach(control)) return true;
+  }
+  return false;
+}
+
 void KeyboardDriving::Frame() {
   GameManager* level = GameManager::instance.get();
   if (!level) return;
   const platform::Input& input = engine().input();
   platform::VirtualInput& axes = engine().virtualInput();
 
-  if (input.GetKeyDown(Key::R)) {
+  if (input.GetKeyDown(Key::R) && InReach(gearButton)) {
     level->ToggleGear();
     // A held gas pedal now pushes the other way, as the swapped pedal would.
     if (gas_) axes.SetAxis("Vertical", GearSign());
   }
-  if (input.GetKeyDown(Key::C)) level->SwitchCamera();
-  if (input.GetKeyDown(Key::Escape)) level->OnPause();
+  if (input.GetKeyDown(Key::C) && InReach(cameraButton)) level->SwitchCamera();
+  if (input.GetKeyDown(Key::Escape)) {
+    if (InReach(pauseButton)) {
+      level->OnPause();
+    } else if (InReach(resumeButton)) {
+      level->Resume();
+    }
+  }
 
-  const bool gas = input.GetKey(Key::UpArrow) || input.GetKey(Key::W);
+  // Reach is asked only of held keys: most frames no key is down.
+  const bool gasKey = input.GetKey(Key::UpArrow) || input.GetKey(Key::W);
+  const platform::GameObject* gasPedal =
+      level->forwardAccelObj && level->forwardAccelObj->activeSelf() ? level->forwardAccelObj : level->reverseAccelObj;
+  const bool gas = gasKey && InReach(gasPedal);
   if (gas != gas_) {
     gas_ = gas;
     if (gas) {
@@ -45,7 +70,7 @@ void KeyboardDriving::Frame() {
       axes.SetAxis("Vertical", 0);
     }
   }
-  const bool brake = input.GetKey(Key::DownArrow) || input.GetKey(Key::S);
+  const bool brake = (input.GetKey(Key::DownArrow) || input.GetKey(Key::S)) && InReach(brakePedal);
   if (brake != brake_) {
     brake_ = brake;
     if (brake) {
@@ -57,7 +82,7 @@ void KeyboardDriving::Frame() {
 
   const float right = input.GetKey(Key::RightArrow) || input.GetKey(Key::D) ? 1.0f : 0.0f;
   const float left = input.GetKey(Key::LeftArrow) || input.GetKey(Key::A) ? 1.0f : 0.0f;
-  const float steering = right - left;
+  const float steering = right != left && SteeringInReach() ? right - left : 0.0f;
   if (steering != steering_) {
     steering_ = steering;
     axes.SetAxis("Horizontal", steering);

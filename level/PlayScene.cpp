@@ -8,6 +8,7 @@
 #include "level/GameCatalogues.h"
 #include "level/GameFailPanel.h"
 #include "level/GameManager.h"
+#include "level/HidesWhenShown.h"
 #include "level/KeyboardDriving.h"
 #include "level/LevelCompletePanel.h"
 #include "level/MessageBoxPanel.h"
@@ -22,6 +23,7 @@
 #include "platform/render/MeshShapes.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/UiFactory.h"
@@ -33,7 +35,9 @@ using V2 = core::Vector2;
 
 namespace {
 
-// Anchors of the 1920 x 1080 reference screen.
+// Anchors. The play interface is laid out for any screen whose shorter side spans 1080
+// reference units: at least 1080 wide in portrait, so the top row and the bottom controls
+// each fit side by side in that width, and at least 1080 tall in landscape.
 constexpr V2 kTopLeft{0, 1};
 constexpr V2 kTop{0.5f, 1};
 constexpr V2 kTopRight{1, 1};
@@ -52,6 +56,10 @@ constexpr Color kWheel{0.86f, 0.88f, 0.92f, 1};
 
 constexpr int kRearViewWidth = 480;
 constexpr int kRearViewHeight = 240;
+
+// The panels' windows sit a little below the middle, clear of the message box under the
+// top row, so that box never hides a window's buttons.
+constexpr V2 kWindowOffset{0, -50};
 
 /// A pedal: a held area that writes the throttle axis and calls the level controller's relays.
 GameObject& Pedal(platform::UiFactory& ui, GameObject& parent, const char* name, V2 offset, V2 size, Color color,
@@ -73,15 +81,18 @@ GameObject& Pedal(platform::UiFactory& ui, GameObject& parent, const char* name,
   return pedal;
 }
 
+/// A modal panel: a backdrop that dims the whole screen and takes every press, and a window
+/// in the middle.
 GameObject& Window(platform::UiFactory& ui, GameObject& canvas, const char* name, V2 size, const char* title) {
-  ui.Panel(ui.Fill(canvas, std::string(name) + "Backdrop"), std::string(name) + "Shade", kCentre, {0, 0}, {1920, 1080},
-           kBackdrop);
-  GameObject& window = ui.Panel(canvas, name, kCentre, {0, 0}, size, kInk).gameObject();
+  // The backdrop reaches past the safe area, to the screen's edges; the window is centred.
+  canvas.GetComponent<platform::Canvas>()->fitSafeArea = false;
+  ui.Backdrop(canvas, std::string(name) + "Backdrop", kBackdrop);
+  GameObject& window = ui.Panel(canvas, name, kCentre, kWindowOffset, size, kInk).gameObject();
   ui.Label(window, std::string(name) + "Title", kTop, {0, -30}, {size.x, 90}, title, 64);
   return window;
 }
 
-void BuildGamePlayCanvas(platform::UiFactory& ui, GameManager& level, OrbitCamera& orbit) {
+void BuildGamePlayCanvas(platform::UiFactory& ui, GameManager& level, OrbitCamera& orbit, KeyboardDriving& keys) {
   GameObject& canvas = ui.Canvas("GamePlayCanvas", 0);
   level.gamePlayCanvas = &canvas;
 
@@ -92,20 +103,25 @@ void BuildGamePlayCanvas(platform::UiFactory& ui, GameManager& level, OrbitCamer
   rotate.onPointerDown.AddListener([&orbit] { orbit.PointerDown(); });
   rotate.onPointerUp.AddListener([&orbit] { orbit.PointerUp(); });
 
-  level.levelNoTxt = &ui.Label(canvas, "LevelNumber", kTop, {0, -30}, {500, 80}, "Level 1", 56);
+  // The top row: hit indicators and the level number at the left, four buttons at the right.
   for (int i = 0; i < 2; ++i) {
     level.hitchances.push_back(
         &ui.Panel(canvas, "HitChance" + std::to_string(i), kTopLeft, {40.0f + 100 * i, -40}, {80, 80}, kRed).gameObject());
   }
-  ui.ButtonWithLabel(canvas, "PauseButton", kTopRight, {-40, -40}, {110, 110}, "II", kGrey, [&level] { level.OnPause(); });
+  level.levelNoTxt = &ui.Label(canvas, "LevelNumber", kTopLeft, {240, -40}, {280, 80}, "Level 1", 44, Color::white(),
+                               platform::TextAnchor::MiddleLeft);
+  keys.pauseButton = &ui.ButtonWithLabel(canvas, "PauseButton", kTopRight, {-40, -40}, {110, 110}, "II", kGrey,
+                                         [&level] { level.OnPause(); })
+                         .gameObject();
   ui.ButtonWithLabel(canvas, "SettingsButton", kTopRight, {-170, -40}, {110, 110}, "SET", kGrey,
                      [&level] { level.ShowSettings(); });
-  ui.ButtonWithLabel(canvas, "CameraButton", kTopRight, {-300, -40}, {110, 110}, "CAM", kGrey,
-                     [&level] { level.SwitchCamera(); });
+  keys.cameraButton = &ui.ButtonWithLabel(canvas, "CameraButton", kTopRight, {-300, -40}, {110, 110}, "CAM", kGrey,
+                                          [&level] { level.SwitchCamera(); })
+                          .gameObject();
   ui.ButtonWithLabel(canvas, "SkipButton", kTopRight, {-430, -40}, {110, 110}, "SKIP", kBlue,
                      [&level] { level.SkipLevel(); });
 
-  platform::Image& rearView = ui.Panel(canvas, "RearView", kTop, {0, -130}, {kRearViewWidth, kRearViewHeight}, Color::white());
+  platform::Image& rearView = ui.Panel(canvas, "RearView", kTop, {0, -170}, {kRearViewWidth, kRearViewHeight}, Color::white());
   rearView.renderTexture = level.renderTexture;
   rearView.raycastTarget = false;
   // A frame, so the picture reads as a mirror and not as part of the road.
@@ -133,24 +149,27 @@ void BuildGamePlayCanvas(platform::UiFactory& ui, GameManager& level, OrbitCamer
     arrow.raycastTarget = false;
     arrow.transform().SetLocalRotation(core::Quaternion::Euler(0, 0, side < 0 ? 90.0f : -90.0f));
     button.AddComponent<AxisButton>().value = side;
+    keys.steeringControls.push_back(&button);
   }
+  keys.steeringControls.push_back(&wheel);
   auto& steering = canvas.AddComponent<SteeringControls>();
   steering.wheel = &wheel;
   steering.buttons = &buttons;
 
-  Pedal(ui, canvas, "BrakePedal", {-300, 60}, {200, 260}, kRed, 0, level, false);
+  keys.brakePedal = &Pedal(ui, canvas, "BrakePedal", {-300, 60}, {200, 260}, kRed, 0, level, false);
   level.forwardAccelObj = &Pedal(ui, canvas, "GasPedal", {-60, 60}, {200, 320}, kGreen, 1, level, true);
   level.reverseAccelObj = &Pedal(ui, canvas, "ReverseGasPedal", {-60, 60}, {200, 320}, kAmber, -1, level, true);
   level.reverseAccelObj->SetActive(false);
 
   platform::Button& gear = ui.ButtonWithLabel(canvas, "GearButton", kBottomRight, {-60, 420}, {200, 130}, "", kInk,
                                               [&level] { level.ToggleGear(); });
+  keys.gearButton = &gear.gameObject();
   level.forwardGearObj = &ui.Label(gear.gameObject(), "GearForward", kCentre, {0, 0}, {200, 130}, "D", 80, kGreen).gameObject();
   level.reverseGearObj = &ui.Label(gear.gameObject(), "GearReverse", kCentre, {0, 0}, {200, 130}, "R", 80, kAmber).gameObject();
   level.reverseGearObj->SetActive(false);
 }
 
-void BuildPanels(platform::UiFactory& ui, GameManager& level) {
+void BuildPanels(platform::UiFactory& ui, GameManager& level, KeyboardDriving& keys) {
   // The parking bar.
   GameObject& barCanvas = ui.Canvas("ParkingBarCanvas", 1);
   ui.Panel(barCanvas, "ParkingBarBack", kCentre, {0, -300}, {900, 60}, kInk);
@@ -175,6 +194,8 @@ void BuildPanels(platform::UiFactory& ui, GameManager& level) {
                      [&completePanel] { completePanel.Replay(); });
   ui.ButtonWithLabel(completeWindow, "NextButton", {0.5f, 0}, {280, 50}, {240, 110}, "NEXT", kGreen,
                      [&completePanel] { completePanel.Next(); });
+  // The bar has done its work once the level is won.
+  complete.AddComponent<HidesWhenShown>().hides.push_back(&barCanvas);
   complete.SetActive(false);
   level.gameCompleteCanvas = &complete;
 
@@ -208,13 +229,16 @@ void BuildPanels(platform::UiFactory& ui, GameManager& level) {
   revive.SetActive(false);
   level.revivePanel = &revive;
 
-  // The message box.
+  // The message box: a strip under the top row, over the play interface and any panel. It
+  // stays open while play goes on, so it covers no button of either (the windows sit
+  // below it).
   GameObject& message = ui.Canvas("MessageBox", 7);
-  GameObject& messageWindow = ui.Panel(message, "MessageWindow", kCentre, {0, 0}, {900, 360}, kInk).gameObject();
+  GameObject& messageWindow = ui.Panel(message, "MessageWindow", kTop, {0, -165}, {1000, 110}, kInk).gameObject();
   messageWindow.AddComponent<PanelPopupAnimation>();
   auto& box = message.AddComponent<MessageBoxPanel>();
-  box.messageTxt = &ui.Label(messageWindow, "Message", kCentre, {0, 30}, {820, 200}, "", 40);
-  box.crossButton = &ui.ButtonWithLabel(messageWindow, "CloseButton", kTopRight, {-20, -20}, {90, 90}, "X", kRed);
+  box.messageTxt = &ui.Label(messageWindow, "Message", {0, 0.5f}, {20, 0}, {860, 90}, "", 34, Color::white(),
+                             platform::TextAnchor::MiddleLeft);
+  box.crossButton = &ui.ButtonWithLabel(messageWindow, "CloseButton", {1, 0.5f}, {-10, 0}, {90, 90}, "X", kRed);
   message.SetActive(false);
   level.messageBoxPanel = &box;
 
@@ -222,7 +246,9 @@ void BuildPanels(platform::UiFactory& ui, GameManager& level) {
   GameObject& pause = ui.Canvas("PauseCanvas", 5);
   GameObject& pauseWindow = Window(ui, pause, "PauseWindow", {700, 640}, "PAUSED");
   pauseWindow.AddComponent<PanelPopupAnimation>();
-  ui.ButtonWithLabel(pauseWindow, "ResumeButton", kCentre, {0, 60}, {420, 110}, "RESUME", kGreen, [&level] { level.Resume(); });
+  keys.resumeButton = &ui.ButtonWithLabel(pauseWindow, "ResumeButton", kCentre, {0, 60}, {420, 110}, "RESUME", kGreen,
+                                          [&level] { level.Resume(); })
+                          .gameObject();
   ui.ButtonWithLabel(pauseWindow, "PauseReplayButton", kCentre, {0, -70}, {420, 110}, "REPLAY", kBlue,
                      [&level] { level.Replay(); });
   ui.ButtonWithLabel(pauseWindow, "PauseHomeButton", kCentre, {0, -200}, {420, 110}, "HOME", kGrey, [&level] { level.Home(); });
@@ -239,7 +265,8 @@ void BuildPanels(platform::UiFactory& ui, GameManager& level) {
 
   // Loading screen, over everything.
   GameObject& loading = ui.Canvas("LoadingCanvas", 20);
-  ui.Panel(ui.Fill(loading, "LoadingBackdrop"), "LoadingShade", kCentre, {0, 0}, {1920, 1080}, Color{0.05f, 0.06f, 0.08f, 1});
+  loading.GetComponent<platform::Canvas>()->fitSafeArea = false;
+  ui.Backdrop(loading, "LoadingBackdrop", Color{0.05f, 0.06f, 0.08f, 1});
   ui.Label(loading, "LoadingLabel", kCentre, {0, 0}, {800, 120}, "LOADING...", 72);
   loading.SetActive(false);
   level.loadingCanvas = &loading;
@@ -312,10 +339,10 @@ void BuildPlayScene(platform::Engine& engine) {
   level.cameraOrbit = &orbit;
 
   // Arrow keys or WASD drive too, through the same pedals and axes.
-  engine.CreateObject("KeyboardDriving").AddComponent<KeyboardDriving>();
+  auto& keys = engine.CreateObject("KeyboardDriving").AddComponent<KeyboardDriving>();
 
   platform::UiFactory ui(engine);
-  BuildGamePlayCanvas(ui, level, orbit);
-  BuildPanels(ui, level);
+  BuildGamePlayCanvas(ui, level, orbit, keys);
+  BuildPanels(ui, level, keys);
   BuildWorldMarkers(engine, level);
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Mathf.h"
@@ -15,6 +16,13 @@ float Canvas::ScaleFor(const Screen& screen, core::Vector2 referenceResolution, 
   return std::exp2(core::Mathf::Lerp(logWidth, logHeight, matchWidthOrHeight));
 }
 
+float Canvas::ShorterSideScaleFor(const Screen& screen, core::Vector2 referenceResolution) {
+  const float reference = std::min(referenceResolution.x, referenceResolution.y);
+  const int shorter = std::min(screen.width, screen.height);
+  if (reference <= 0 || shorter <= 0) return 1;
+  return static_cast<float>(shorter) / reference;
+}
+
 Rect Canvas::AreaFor(const Screen& screen, bool fitSafeArea) {
   const Rect whole{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
   if (!fitSafeArea || screen.safeWidth <= 0 || screen.safeHeight <= 0) return whole;
@@ -22,7 +30,10 @@ Rect Canvas::AreaFor(const Screen& screen, bool fitSafeArea) {
           static_cast<float>(screen.safeHeight)};
 }
 
-float Canvas::scaleFactor() const { return ScaleFor(engine().screen(), referenceResolution, matchWidthOrHeight); }
+float Canvas::scaleFactor() const {
+  if (scaleMode == ScaleMode::ShorterSide) return ShorterSideScaleFor(engine().screen(), referenceResolution);
+  return ScaleFor(engine().screen(), referenceResolution, matchWidthOrHeight);
+}
 
 Rect Canvas::area() const { return AreaFor(engine().screen(), fitSafeArea); }
 

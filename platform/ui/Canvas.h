@@ -10,9 +10,14 @@ namespace platform {
 
 /// The root of a screen of widgets, laid out in reference units and scaled to the screen.
 ///
-/// One reference unit is `scaleFactor()` pixels: the reference resolution is fitted to the
-/// screen by blending the width ratio and the height ratio (in log space, so a screen
-/// twice as wide and half as tall with a match of 0.5 keeps a scale of 1). Top-level
+/// One reference unit is `scaleFactor()` pixels. By default the screen's shorter side spans
+/// the reference resolution's shorter side, whichever way the screen is turned: a 720 x 1280
+/// portrait phone and a 1280 x 720 landscape one draw the same widget at the same size, and
+/// the longer side simply holds more units (1080 x 1920 of them on a 16:9 portrait screen).
+/// Anchored widgets follow the real screen's corners and edges. With `ScaleMode::
+/// MatchWidthOrHeight` the width ratio and the height ratio are blended instead (in log
+/// space, so a screen twice as wide and half as tall with a match of 0.5 keeps a scale of
+/// 1); that suits a screen that only ever turns one way. Top-level
 /// widgets anchor to the safe area (the part of the screen clear of notches and system
 /// bars) unless `fitSafeArea` is off, as for a full-screen background.
 ///
@@ -22,9 +27,16 @@ namespace platform {
 /// another canvas is a canvas of its own.
 class Canvas : public Component {
  public:
+  enum class ScaleMode {
+    ShorterSide,         ///< the screen's shorter side spans the reference's shorter side
+    MatchWidthOrHeight,  ///< `matchWidthOrHeight` blends the width and height ratios
+  };
+
   int sortOrder = 0;
   core::Vector2 referenceResolution{1920, 1080};  ///< (reference units)
-  /// 0 fits the width, 1 fits the height, between blends the two.
+  ScaleMode scaleMode = ScaleMode::ShorterSide;
+  /// With `ScaleMode::MatchWidthOrHeight`: 0 fits the width, 1 fits the height, between
+  /// blends the two.
   float matchWidthOrHeight = 0;
   bool fitSafeArea = true;
 
@@ -37,6 +49,7 @@ class Canvas : public Component {
   UiFrame frame() const;
 
   static float ScaleFor(const Screen& screen, core::Vector2 referenceResolution, float matchWidthOrHeight);
+  static float ShorterSideScaleFor(const Screen& screen, core::Vector2 referenceResolution);
   static Rect AreaFor(const Screen& screen, bool fitSafeArea);
 
  protected:

@@ -96,7 +96,7 @@ EventSystem::Press* EventSystem::FindPress(int pointerId) {
   return nullptr;
 }
 
-GameObject* EventSystem::ReceiverAt(core::Vector2 position) const {
+GameObject* EventSystem::PressTargetAt(core::Vector2 position) const {
   Graphic* hit = Raycast(position);
   if (!hit) return nullptr;
   // The nearest object up from the graphic that answers presses, as a caption's press
@@ -164,7 +164,7 @@ void EventSystem::EndVanishedPointers() {
 
 void EventSystem::Begin(int pointerId, core::Vector2 position) {
   if (FindPress(pointerId)) End(pointerId, position, false);  // the device lost a release
-  GameObject* target = ReceiverAt(position);
+  GameObject* target = PressTargetAt(position);
   presses_.push_back({pointerId, Ref<GameObject>(target), position});
   if (!target) return;
   PointerEventData event;
@@ -198,7 +198,7 @@ void EventSystem::End(int pointerId, core::Vector2 position, bool mayClick) {
   event.pointerId = pointerId;
   event.position = position;
   event.pressPosition = press.pressPosition;
-  event.releasedOverTarget = mayClick && ReceiverAt(position) == target;
+  event.releasedOverTarget = mayClick && PressTargetAt(position) == target;
   Send(*target, Kind::Up, event);
 }
 

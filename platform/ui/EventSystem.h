@@ -42,6 +42,10 @@ class EventSystem {
   bool IsPointerOverUI(core::Vector2 screenPosition) const;
   /// The topmost live raycast-target graphic at the point, or null.
   Graphic* Raycast(core::Vector2 screenPosition) const;
+  /// The object a press at the point would go to (what a finger there would press), or
+  /// null. A widget is within reach when this is the widget itself: nothing shown above
+  /// it, in any canvas, covers that point.
+  GameObject* PressTargetAt(core::Vector2 screenPosition) const;
 
   /// The object a pointer holds pressed (`PointerEventData::kMousePointerId` for the
   /// mouse, the finger id for a finger), or null.
@@ -65,7 +69,6 @@ class EventSystem {
   void Begin(int pointerId, core::Vector2 position);
   void Drag(int pointerId, core::Vector2 position, core::Vector2 delta);
   void End(int pointerId, core::Vector2 position, bool mayClick);
-  GameObject* ReceiverAt(core::Vector2 position) const;
   void DropDeadTargets();
   void EndVanishedPointers();
   enum class Kind { Down, Drag, Up };

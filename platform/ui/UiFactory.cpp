@@ -34,6 +34,12 @@ GameObject& UiFactory::Fill(GameObject& parent, const std::string& name) {
   return object;
 }
 
+Image& UiFactory::Backdrop(GameObject& parent, const std::string& name, Color color) {
+  Image& image = Fill(parent, name).AddComponent<Image>();
+  image.color = color;
+  return image;
+}
+
 Image& UiFactory::Panel(GameObject& parent, const std::string& name, core::Vector2 anchor, core::Vector2 offset,
                         core::Vector2 size, Color color) {
   Image& image = Widget(parent, name, anchor, offset, size).AddComponent<Image>();

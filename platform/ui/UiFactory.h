@@ -15,7 +15,8 @@ class GameObject;
 class Image;
 
 /// Builds widgets for scene assembly code: a canvas, then rectangles placed by an anchor
-/// point of their parent plus an offset, in the canvas's reference units (1920 x 1080).
+/// point of their parent plus an offset, in the canvas's reference units (see `Canvas`: the
+/// screen's shorter side is 1080 of them).
 class UiFactory {
  public:
   explicit UiFactory(Engine& engine) : engine_(engine) {}
@@ -26,6 +27,9 @@ class UiFactory {
                      core::Vector2 size);
   /// A widget filling its parent (a full-screen panel or a dimming backdrop).
   GameObject& Fill(GameObject& parent, const std::string& name);
+  /// A coloured image filling its parent that takes every press there, as behind a modal
+  /// window. On a canvas with `fitSafeArea` off it covers the whole screen.
+  Image& Backdrop(GameObject& parent, const std::string& name, Color color);
   Image& Panel(GameObject& parent, const std::string& name, core::Vector2 anchor, core::Vector2 offset,
                core::Vector2 size, Color color);
   Text& Label(GameObject& parent, const std::string& name, core::Vector2 anchor, core::Vector2 offset,

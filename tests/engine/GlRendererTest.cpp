@@ -333,4 +333,21 @@ TEST_F(GlRendererTest, TextLeavesInkInsideItsLabel) {
   EXPECT_EQ(strays, 0);
 }
 
+// The menu has no camera: the UI alone must not pile up on what earlier frames left.
+TEST_F(GlRendererTest, AScreenWithNoCameraStartsEachFrameCleared) {
+  platform::UiFactory ui(engine);
+  GameObject& canvas = PixelCanvas(ui);
+  platform::Image& glass = ui.Panel(canvas, "Glass", {0.5f, 0.5f}, {0, 0}, {80, 60}, Color{1, 1, 1, 0.25f});
+  platform::Image& ghost = ui.Panel(canvas, "Ghost", {0, 0}, {0, 0}, {40, 40}, Color{1, 0, 0, 1});
+  const auto glassAt = [](const Pixels& pixels) { return static_cast<int>(pixels.At(kWidth / 2, kHeight / 2)[1]); };
+  const int once = glassAt(Frame());
+  EXPECT_NEAR(once, 64, 3) << "a quarter-white pane over a black screen";
+  EXPECT_NEAR(glassAt(Frame()), once, 3) << "drawn again, the pane does not thicken";
+
+  ghost.gameObject().SetActive(false);  // as a loading screen that goes
+  const Pixels after = Frame();
+  EXPECT_TRUE(Near(after.At(5, 5), Color::black())) << "what was hidden leaves nothing behind";
+  (void)glass;
+}
+
 }  // namespace

@@ -51,6 +51,24 @@ TEST(UiLayoutTest, CanvasScaleBlendsWidthAndHeightRatios) {
   }
 }
 
+// A phone turned either way draws its widgets at one size: the shorter side decides.
+TEST(UiLayoutTest, CanvasScaleByTheShorterSideReadsAlikeInEitherOrientation) {
+  struct Case {
+    int width, height;
+    float scale;
+  };
+  const Case cases[] = {
+      {1920, 1080, 1}, {1080, 1920, 1}, {1280, 720, 2.0f / 3.0f}, {720, 1280, 2.0f / 3.0f},
+      {2400, 1080, 1},  // a tall phone on its side: more room across, same size
+      {1024, 768, 768.0f / 1080.0f},
+  };
+  for (const Case& c : cases) {
+    Screen screen;
+    screen.Resize(c.width, c.height);
+    EXPECT_NEAR(Canvas::ShorterSideScaleFor(screen, {1920, 1080}), c.scale, 1e-5f) << c.width << "x" << c.height;
+  }
+}
+
 TEST(UiLayoutTest, AnchorsPivotAndSizeDeltaPlaceTheRect) {
   const Rect parent{100, 50, 800, 400};
   struct Case {

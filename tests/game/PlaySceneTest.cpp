@@ -1,13 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/GameScenes.h"
 #include "level/GameManager.h"
+#include "level/MessageBoxPanel.h"
+#include "platform/ui/Image.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
 #include "platform/ObjectTemplate.h"
 #include "platform/render/Camera.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerReceiver.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiTestDriver.h"
 #include "vehicle/SimpleCarController.h"
 
 namespace {
@@ -47,6 +57,36 @@ TEST_F(PlaySceneFixture, FreshInstallPlaysLevelOneWithCarZeroAndCameraZero) {
   EXPECT_FALSE(level().fireworkParticleObj->activeSelf());
 }
 
+// The filled parking bar goes when the level-complete panel comes, so no strip of it
+// shows below the panel's window.
+TEST_F(PlaySceneFixture, TheLevelCompletePanelTakesTheParkingBarsPlace) {
+  Load();
+  level().StartFillingParkingBar();
+  world->AdvanceGameTime(1.0);
+  EXPECT_TRUE(level().parkingfillImageCanvas->activeSelf()) << "the bar shows while it fills";
+  world->AdvanceGameTime(2.5);
+  ASSERT_TRUE(level().gameCompleteCanvas->activeSelf());
+  EXPECT_FLOAT_EQ(level().parkingfillImage->fillAmount(), 1.0f);
+  EXPECT_FALSE(level().parkingfillImageCanvas->activeSelf());
+}
+
+// The message box from the first revive may still be open when the second revive offer
+// shows: its REVIVE button must still take a press.
+TEST_F(PlaySceneFixture, ASecondReviveCanBeTakenWhileTheMessageBoxIsOpen) {
+  Load();
+  level().ShowRevivePanel();
+  level().GiveReiveReward();
+  level().ShowRevivePanel();
+  world->AdvanceGameTime(1.0);  // the pop-ins have grown
+  ASSERT_TRUE(level().messageBoxPanel->gameObject().activeInHierarchy());
+  for (const char* name : {"ReviveButton", "CloseButton"}) {
+    platform::GameObject* button = world->engine().Find(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_EQ(world->engine().ui().PressTargetAt(platform::UiTestDriver::CenterOf(*button)), button)
+        << name << " is covered";
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -73,5 +113,129 @@ TEST(LevelFallback, AMissingLevelPlaysLevelOne) {
   EXPECT_TRUE(world.Logged("[Level] level 2 could not be loaded; playing level 1 instead"));
   EXPECT_EQ(world.store().GetInt("currentlevel"), 1) << "the saved level is left alone";
 }
+
+}  // namespace
+
+namespace {
+
+bool Overlap(const platform::Rect& a, const platform::Rect& b) {
+  return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+bool Covers(const platform::Rect& outer, const platform::Rect& inner) {
+  return outer.x <= inner.x && outer.y <= inner.y && outer.xMax() >= inner.xMax() && outer.yMax() >= inner.yMax();
+}
+std::string Describe(const platform::Rect& r) {
+  return "(" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ", " + std::to_string(int(r.width)) + " x " +
+         std::to_string(int(r.height)) + ")";
+}
+
+/// The play scene's layout on one screen size, before anything is shown.
+struct PlaySceneLayout : ::testing::TestWithParam<std::pair<int, int>> {
+  void SetUp() override {
+    platform::EngineConfig config;
+    config.scenes = GameScenes();
+    config.screen.Resize(GetParam().first, GetParam().second);
+    world = std::make_unique<platform::TestWorld>(std::move(config));
+    (void)world->engine().LoadSceneAsync(kPlayScene);
+    world->RunFrames(2);
+  }
+  const platform::Screen& screen() { return world->engine().screen(); }
+  bool FullScreen(const platform::Rect& r) { return Covers(r, {0, 0, float(screen().width), float(screen().height)}); }
+  static platform::GameObject* Under(platform::GameObject& root, const std::string& name) {
+    if (root.name() == name) return &root;
+    for (platform::Transform* child : root.transform().children()) {
+      if (platform::GameObject* found = Under(child->gameObject(), name)) return found;
+    }
+    return nullptr;
+  }
+  /// A widget by name on any of the scene's canvases, shown or hidden.
+  platform::Rect RectOf(const char* name) {
+    GameManager& level = *GameManager::instance;
+    platform::GameObject* object = nullptr;
+    for (platform::GameObject* root : {level.gamePlayCanvas, level.gamePauseCanvas, level.settingsCanvas, level.revivePanel,
+                                       level.gameCompleteCanvas, level.gameFailedCanvas,
+                                       &level.messageBoxPanel->gameObject()}) {
+      if (!object) object = Under(*root, name);
+    }
+    EXPECT_NE(object, nullptr) << name;
+    return object ? platform::UiFrameOf(*object).rect : platform::Rect{};
+  }
+  /// Everything under a canvas that would be drawn once the canvas shows, with its rect.
+  template <typename Part>
+  std::vector<std::pair<std::string, platform::Rect>> PartsOf(platform::GameObject& canvas) {
+    std::vector<std::pair<std::string, platform::Rect>> found;
+    Collect<Part>(canvas, found);
+    return found;
+  }
+  template <typename Part>
+  void Collect(platform::GameObject& object, std::vector<std::pair<std::string, platform::Rect>>& found) {
+    for (platform::Transform* child : object.transform().children()) {
+      platform::GameObject& next = child->gameObject();
+      if (!next.activeSelf()) continue;
+      if (next.GetComponent<Part>()) found.emplace_back(next.name(), platform::UiFrameOf(next).rect);
+      Collect<Part>(next, found);
+    }
+  }
+
+  std::unique_ptr<platform::TestWorld> world;
+};
+
+// Pedals, gear button, steering, the top row and the rear view each keep their own ground,
+// on the screen, whichever way the phone is held.
+TEST_P(PlaySceneLayout, PlayControlsStayOnScreenAndApart) {
+  const char* controls[] = {"HitChance0",    "HitChance1",   "LevelNumber", "PauseButton", "SettingsButton",
+                            "CameraButton",  "SkipButton",   "RearView",    "SteeringWheel", "SteerButtons",
+                            "BrakePedal",    "GasPedal",     "GearButton"};
+  // Shown one at a time: the wheel or the steering buttons, as the settings choose.
+  auto alternatives = [](const std::string& a, const std::string& b) {
+    return (a == "SteeringWheel" && b == "SteerButtons") || (a == "SteerButtons" && b == "SteeringWheel");
+  };
+  const platform::Rect whole{0, 0, float(screen().width), float(screen().height)};
+  for (const char* a : controls) {
+    const platform::Rect ra = RectOf(a);
+    EXPECT_TRUE(Covers(whole, ra)) << a << " " << Describe(ra) << " leaves the screen";
+    for (const char* b : controls) {
+      if (std::string(a) >= b || alternatives(a, b)) continue;
+      EXPECT_FALSE(Overlap(ra, RectOf(b))) << a << " " << Describe(ra) << " overlaps " << b << " " << Describe(RectOf(b));
+    }
+  }
+  EXPECT_EQ(RectOf("ReverseGasPedal"), RectOf("GasPedal")) << "the gear swaps one pedal for the other in place";
+}
+
+// A modal panel dims the whole screen, not a 16:9 band of it, and its window is as large
+// in portrait as in landscape.
+TEST_P(PlaySceneLayout, PanelBackdropsCoverTheWholeScreen) {
+  GameManager& level = *GameManager::instance;
+  for (platform::GameObject* panel : {level.gamePauseCanvas, level.settingsCanvas, level.revivePanel,
+                                      level.gameCompleteCanvas, level.gameFailedCanvas, level.loadingCanvas}) {
+    bool backdrop = false;
+    for (const auto& [name, rect] : PartsOf<platform::Graphic>(*panel)) backdrop = backdrop || FullScreen(rect);
+    EXPECT_TRUE(backdrop) << panel->name() << " leaves part of the screen undimmed";
+  }
+  const float shorter = float(std::min(screen().width, screen().height));
+  EXPECT_NEAR(RectOf("PauseWindow").width / shorter, 700.0f / 1080.0f, 1e-3f);
+}
+
+// The message box stays open while play goes on, so it is shown together with the play
+// interface and with every panel; none of their buttons may lie under it (a second revive
+// must be possible while it is open).
+TEST_P(PlaySceneLayout, TheMessageBoxCoversNoButtonOfWhatItIsShownWith) {
+  GameManager& level = *GameManager::instance;
+  const platform::Rect box = RectOf("MessageWindow");
+  for (platform::GameObject* lower : {level.gamePlayCanvas, level.gamePauseCanvas, level.settingsCanvas,
+                                      level.revivePanel, level.gameCompleteCanvas, level.gameFailedCanvas}) {
+    for (const auto& [name, rect] : PartsOf<platform::PointerReceiver>(*lower)) {
+      if (FullScreen(rect)) continue;  // the camera's drag area and the backdrops lie under everything
+      EXPECT_FALSE(Overlap(box, rect)) << "the message box " << Describe(box) << " covers " << name << " " << Describe(rect);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PlaySceneLayout,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{720, 1280}, std::pair{1024, 768},
+                                           std::pair{2400, 1080}, std::pair{1080, 2340}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 }  // namespace

@@ -225,12 +225,21 @@ void GlRenderer::Render(Engine& engine, float interpolationAlpha) {
   glDrawCalls_ = 0;
   Collect(engine, interpolationAlpha);
 
+  // Every frame starts from a cleared screen: with no camera on it (the menu) nothing else
+  // would clear it, and the UI's soft edges would pile up frame on frame.
+  const Screen& screen = engine.screen();
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::Viewport(0, 0, screen.width, screen.height);
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::ClearColor(0, 0, 0, 1);
+  gl::DepthMask(GL_TRUE);
+  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
   gl::FrontFace(GL_CW);  // the game's front faces wind clockwise on screen
   gl::CullFace(GL_BACK);
   for (const Camera* camera : engine.renderWorld().CamerasInDrawOrder()) DrawCamera(*camera);
 
   // The UI, over everything on the screen.
-  const Screen& screen = engine.screen();
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   gl::Viewport(0, 0, screen.width, screen.height);
   gl::Disable(GL_DEPTH_TEST);

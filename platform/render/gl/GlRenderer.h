@@ -33,7 +33,8 @@ struct GlLighting {
 /// Draws the game with OpenGL 3.3 core (and GLES 3.0 from the same shaders), in the
 /// current context of the window it was made in.
 ///
-/// Each frame: every live camera into its target, those with a render texture (through a
+/// Each frame: the screen cleared to black (a screen with no camera, as the menu's, still
+/// starts clean), then every live camera into its target, those with a render texture (through a
 /// framebuffer) before those on the screen, each group by depth, clearing to its background
 /// colour, then each mesh in its culling mask lit per vertex by the sun and ambient light,
 /// vertex colours times the renderer's colour; bodies get a soft round shadow on the ground
