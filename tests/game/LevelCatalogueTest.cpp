@@ -452,6 +452,7 @@ TEST(LevelCatalogue, KeepsTheCountWhenLevelsAreBadOrMissing) {
   EXPECT_NE(log.lines[0].find("level_001.json: format must be 1"), std::string::npos) << log.lines[0];
   EXPECT_NE(log.lines[1].find("level_002.json: cannot be opened"), std::string::npos) << log.lines[1];
   EXPECT_NE(log.lines[2].find("2 of 4 levels"), std::string::npos) << log.lines[2];
+  EXPECT_NE(log.lines[2].find("level 1 is played in their place"), std::string::npos) << log.lines[2];
 
   // A good slot still builds a level the game can play.
   platform::TestWorld world;
@@ -459,6 +460,26 @@ TEST(LevelCatalogue, KeepsTheCountWhenLevelsAreBadOrMissing) {
   EXPECT_EQ(root.name(), "Level 4");
   EXPECT_EQ(root.transform().GetChild(0)->gameObject().name(), "SpawnPoint");
   EXPECT_NE(world.engine().FindWithTag("Finish_Point"), nullptr);
+}
+
+TEST(LevelCatalogue, SaysWhichLevelStandsInWhenTheFirstIsMissing) {
+  struct Case {
+    std::vector<bool> good;  ///< which of the files are readable
+    const char* said;
+  };
+  for (const Case& c : {Case{{false, false, true}, "level 3 is played in their place"},
+                        Case{{false, false}, "none loaded, so there is no level to play"}}) {
+    SCOPED_TRACE(c.said);
+    ScratchFolder folder;
+    for (std::size_t i = 0; i < c.good.size(); ++i) {
+      folder.Write(LevelFile::FileName(static_cast<int>(i)), c.good[i] ? GoodLevel() : "{");
+    }
+    LogCapture log;
+    const LevelCatalogue catalogue = LevelCatalogue::Load(folder.path(), static_cast<int>(c.good.size()));
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_NE(log.lines.back().find(c.said), std::string::npos) << log.lines.back();
+    EXPECT_EQ(log.lines.back().find("the first level"), std::string::npos) << log.lines.back();
+  }
 }
 
 }  // namespace
