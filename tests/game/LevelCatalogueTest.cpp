@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -373,7 +375,7 @@ std::vector<BadFile> BadFiles() {
        "spawn.yaw is missing"},
       {"yaw as text", Replace(good, R"("yaw": 0},)", R"("yaw": "north"},)"), "spawn.yaw must be a number"},
       {"a negative size", Replace(good, "[0.45, 0.75, 0.45]", "[0.45, -0.75, 0.45]"),
-       "barriers[0].size must have 3 positive numbers"},
+       "barriers[0].size[1] must be above 0"},
       {"a size of two numbers", Replace(good, "[0.45, 0.75, 0.45]", "[0.45, 0.75]"), "barriers[0].size"},
       {"an unknown kind", Replace(good, R"("kind": "cone")", R"("kind": "tree")"), "barriers[0].kind must be one of"},
       {"a misspelt field", Replace(good, R"("kind": "cone",)", R"("kind": "cone", "colour": [1, 0, 0],)"),
@@ -410,6 +412,50 @@ TEST(LevelFile, RefusesEachBadFileWithOneLineNamingFileAndField) {
     EXPECT_EQ(line, load.error);
     EXPECT_EQ(line.rfind("[Levels] " + file.generic_string() + ": ", 0), 0u) << line;
     EXPECT_NE(line.find(bad.field), std::string::npos) << line;
+  }
+}
+
+/// A number no car park holds, put in place of the good level's value.
+struct OutOfRange {
+  const char* pointer;  ///< where in the good level (a JSON pointer)
+  nlohmann::json value;
+  const char* field;    ///< what the error line calls it
+};
+
+TEST(LevelFile, EveryNumberOutsideItsPhysicalRangeIsRefusedNamingTheField) {
+  const std::vector<OutOfRange> cases = {
+      {"/ground/size/0", 0, "ground.size[0]"},
+      {"/ground/size/1", 1e5, "ground.size[1]"},
+      {"/ground/center", {9000, 0}, "ground.center[0]"},
+      {"/spawn/position/0", 9000, "spawn.position[0]"},
+      {"/spawn/yaw", 5000, "spawn.yaw"},
+      {"/spot/position/2", -9000, "spot.position[2]"},
+      {"/spot/yaw", -720, "spot.yaw"},
+      {"/spot/baySize/0", 0, "spot.baySize[0]"},
+      {"/spot/baySize/1", 500, "spot.baySize[1]"},
+      {"/spot/triggerSize/1", 1e30, "spot.triggerSize[1]"},
+      {"/spot/triggerCenter", {0, 1e4, 0}, "spot.triggerCenter[1]"},
+      {"/barriers/0/position/0", 3.4e38, "barriers[0].position[0]"},
+      {"/barriers/0/yaw", 1e6, "barriers[0].yaw"},
+      {"/barriers/0/size/2", 5000, "barriers[0].size[2]"},
+      {"/path/clearance", 50, "path.clearance"},
+      {"/path/clearance", -0.1, "path.clearance"},
+      {"/path/minTurnRadius", 0, "path.minTurnRadius"},
+      {"/path/minTurnRadius", 1e5, "path.minTurnRadius"},
+      {"/path/rearAxleOffset", -3, "path.rearAxleOffset"},
+      {"/path/carSize", {2, 300}, "path.carSize[1]"},
+      {"/path/segments/0/poses/1/0", 9000, "path.segments[0].poses[1][0]"},
+      {"/path/segments/0/poses/1/2", 5000, "path.segments[0].poses[1][2]"},
+  };
+  const nlohmann::json good = nlohmann::json::parse(GoodLevel());
+  for (const OutOfRange& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " = " + c.value.dump());
+    nlohmann::json bad = good;
+    bad[nlohmann::json::json_pointer(c.pointer)] = c.value;
+    const LevelFileLoad load = LevelFile::Parse(bad.dump(), "level_012.json");
+    EXPECT_FALSE(load.ok());
+    EXPECT_TRUE(load.error.starts_with("[Levels] level_012.json: " + std::string(c.field) + " must be "))
+        << load.error;
   }
 }
 
