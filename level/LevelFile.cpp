@@ -190,7 +190,8 @@ bool ReadGround(Reader& r, const Json& value, GroundSettings& ground) {
   if (!r.Object(value, field) || !r.KnownKeys(value, field, {"center", "size", "color", "lineColor"})) return false;
   float size[2];
   const Json* sizeValue = r.Member(value, field, "size", true, "the ground needs [width, length] (m)");
-  if (!sizeValue || !r.Numbers(*sizeValue, field + ".size", size, 2, {AboveUpTo(0, 10000, "m")}, "(width, length in m)")) {
+  if (!sizeValue ||
+      !r.Numbers(*sizeValue, field + ".size", size, 2, {AboveUpTo(0, 10000, "m")}, "(width, length in m)")) {
     return false;
   }
   ground.width = size[0];
@@ -243,7 +244,8 @@ bool ReadSpot(Reader& r, const Json& value, SpotSettings& spot) {
   }
   spot.triggerCenter = {0, spot.triggerSize.y * 0.5f, 0};
   if (const Json* center = r.Member(value, field, "triggerCenter", false, "")) {
-    if (!r.Vector(*center, field + ".triggerCenter", spot.triggerCenter, kPlace, "(x, y, z in m, in the bay's frame)")) {
+    if (!r.Vector(*center, field + ".triggerCenter", spot.triggerCenter, kPlace,
+                  "(x, y, z in m, in the bay's frame)")) {
       return false;
     }
   }
@@ -285,7 +287,8 @@ bool ReadBarrier(Reader& r, const Json& value, const std::string& field, Barrier
     if (!r.Number(*yaw, field + ".yaw", barrier.yaw, kHeading)) return false;
   }
   const Json* size = r.Member(value, field, "size", true, "a barrier needs [width, height, length] (m)");
-  if (!size || !r.Vector(*size, field + ".size", barrier.size, AboveUpTo(0, 1000, "m"), "(width, height, length in m)")) {
+  if (!size ||
+      !r.Vector(*size, field + ".size", barrier.size, AboveUpTo(0, 1000, "m"), "(width, height, length in m)")) {
     return false;
   }
   barrier.color = DefaultColor(barrier.kind);
@@ -312,7 +315,8 @@ bool ReadPath(Reader& r, const Json& value, const SpawnSettings& spawn, LevelPat
   }
   if (const Json* carSize = r.Member(value, field, "carSize", false, "")) {
     float size[2];
-    if (!r.Numbers(*carSize, field + ".carSize", size, 2, {AboveUpTo(0, 20, "m")}, "(width, length in m)")) return false;
+    if (!r.Numbers(*carSize, field + ".carSize", size, 2, {AboveUpTo(0, 20, "m")}, "(width, length in m)"))
+      return false;
     path.carWidth = size[0];
     path.carLength = size[1];
   }

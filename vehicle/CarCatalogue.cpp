@@ -9,8 +9,8 @@
 #include <set>
 #include <sstream>
 
-#include "platform/Log.h"
 #include "platform/DataDirectory.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -63,7 +63,8 @@ struct Limits {
   }
   std::string Words() const {
     const std::string unitWords = *unit ? std::string(" ") + unit : std::string();
-    if (lowIncluded && highIncluded) return "must be between " + NumberText(low) + " and " + NumberText(high) + unitWords;
+    if (lowIncluded && highIncluded)
+      return "must be between " + NumberText(low) + " and " + NumberText(high) + unitWords;
     return "must be " + std::string(lowIncluded ? "at least " : "above ") + NumberText(low) + " and " +
            (highIncluded ? "at most " : "below ") + NumberText(high) + unitWords;
   }
@@ -311,10 +312,9 @@ CarSettings ReadCar(CarFileReader& reader, const json& car, int index, std::set<
                   {0, 90, false, false, "degrees"});
     reader.Number(*controller, "breakLightIntensity", "controller.breakLightIntensity", d.breakLightIntensity,
                   Between(0, 1), false);
-    reader.Number(*controller, "downForce", "controller.downForce", d.downForce, Between(0, 1000, "N per km/h"),
+    reader.Number(*controller, "downForce", "controller.downForce", d.downForce, Between(0, 1000, "N per km/h"), false);
+    reader.Number(*controller, "maxEngineRPM", "controller.maxEngineRPM", d.maxEngineRPM, Between(0, 20000, "N m"),
                   false);
-    reader.Number(*controller, "maxEngineRPM", "controller.maxEngineRPM", d.maxEngineRPM,
-                  Between(0, 20000, "N m"), false);
     reader.Number(*controller, "maxSpeed", "controller.maxSpeed", d.maxSpeed, AboveUpTo(0, 400, "km/h"), false);
     reader.OnlyKnownKeys(*controller, "controller",
                          {"motarForce", "breakForce", "maxSteeringAngle", "breakLightIntensity", "downForce",

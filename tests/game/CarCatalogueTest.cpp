@@ -7,12 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "core/Mathf.h"
 #include "platform/Engine.h"
@@ -226,7 +225,10 @@ const std::vector<MalformedCase>& MalformedCases() {
        R"("mass": 1000)",
        R"("mass": "heavy")",
        {"car 0 \"Test\": body.mass must be a number (got a string)"}},
-      {"negative mass", R"("mass": 1000)", R"("mass": -5)", {"car 0 \"Test\": body.mass must be between 50 and 50000 kg (got -5)"}},
+      {"negative mass",
+       R"("mass": 1000)",
+       R"("mass": -5)",
+       {"car 0 \"Test\": body.mass must be between 50 and 50000 kg (got -5)"}},
       {"zero radius", R"("radius": 0.32)", R"("radius": 0)", {"wheels.radius must be between 0.05 and 2 m (got 0)"}},
       {"short vector", "[1.7, 0.6, 4.0]", "[1.7, 0.6]", {"body.size must be an array of 3 numbers (got 2)"}},
       {"flat body", "[1.7, 0.6, 4.0]", "[1.7, 0, 4.0]", {"body.size[1] must be above 0 and at most 20 m (got 0)"}},
@@ -325,7 +327,7 @@ TEST_F(CarFileFixture, EachMalformedFileGivesOneErrorLineNamingFileCarAndField) 
 struct OutOfRange {
   const char* pointer;  ///< where in the good file (a JSON pointer)
   double value;
-  const char* field;    ///< what the error line calls it
+  const char* field;  ///< what the error line calls it
 };
 
 TEST_F(CarFileFixture, EveryNumberOutsideItsPhysicalRangeIsRefusedNamingTheField) {
@@ -372,8 +374,8 @@ TEST_F(CarFileFixture, EveryNumberOutsideItsPhysicalRangeIsRefusedNamingTheField
     EXPECT_FALSE(load.ok());
     EXPECT_TRUE(load.cars.empty());
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_TRUE(log.lines[0].second.starts_with("[Cars] cars.json: car 0 \"Test\": " + std::string(c.field) +
-                                                " must be "))
+    EXPECT_TRUE(
+        log.lines[0].second.starts_with("[Cars] cars.json: car 0 \"Test\": " + std::string(c.field) + " must be "))
         << log.lines[0].second;
   }
   // Whole coins only, and not more than a player could save.

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "level/LevelCheck.h"
 #include "level/LevelFile.h"
 #include "level/LevelPrefabsBuilder.h"
+#include "platform/DataDirectory.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -22,7 +22,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/testing/TestWorld.h"
-#include "platform/DataDirectory.h"
 
 namespace fs = std::filesystem;
 
@@ -387,7 +386,8 @@ std::vector<BadFile> BadFiles() {
       {"an unknown gear", Replace(good, R"("gear": "forward")", R"("gear": "neutral")"),
        "path.segments[0].gear must be"},
       {"poses too far apart", Replace(good, "[0, 1, 0]]", "[0, 3, 0]]"), "path.segments[0].poses[2] is 2.50 m"},
-      {"a path away from the spawn", Replace(good, "[[0, 0, 0],", "[[0.3, 0, 0],"), "path.segments[0].poses[0] must be"},
+      {"a path away from the spawn", Replace(good, "[[0, 0, 0],", "[[0.3, 0, 0],"),
+       "path.segments[0].poses[0] must be"},
       {"a number too large to be a place", Replace(good, "[3, 0, 5]", "[3, 0, 1e300]"), "barriers[0].position"},
       {"a number beyond floating point", Replace(good, "[3, 0, 5]", "[3, 0, 1e999]"), "not valid JSON"},
   };
@@ -419,7 +419,7 @@ TEST(LevelFile, RefusesEachBadFileWithOneLineNamingFileAndField) {
 struct OutOfRange {
   const char* pointer;  ///< where in the good level (a JSON pointer)
   nlohmann::json value;
-  const char* field;    ///< what the error line calls it
+  const char* field;  ///< what the error line calls it
 };
 
 TEST(LevelFile, EveryNumberOutsideItsPhysicalRangeIsRefusedNamingTheField) {
@@ -454,8 +454,7 @@ TEST(LevelFile, EveryNumberOutsideItsPhysicalRangeIsRefusedNamingTheField) {
     bad[nlohmann::json::json_pointer(c.pointer)] = c.value;
     const LevelFileLoad load = LevelFile::Parse(bad.dump(), "level_012.json");
     EXPECT_FALSE(load.ok());
-    EXPECT_TRUE(load.error.starts_with("[Levels] level_012.json: " + std::string(c.field) + " must be "))
-        << load.error;
+    EXPECT_TRUE(load.error.starts_with("[Levels] level_012.json: " + std::string(c.field) + " must be ")) << load.error;
   }
 }
 

@@ -722,9 +722,9 @@ TEST_F(LevelFlow, SkipRewardUnlocksOnlyFromTheHighestLevelThenReloads) {
     bool fromFailedPanel;
     int currentAfter, maxAfter;
   };
-  for (const Case& c : {Case{7, 7, false, 8, 8}, Case{7, 7, true, 8, 8}, Case{3, 7, false, 3, 7},
-                        Case{3, 7, true, 3, 7}, Case{150, 150, true, 151, 151},
-                        Case{INT32_MAX, INT32_MAX, true, INT32_MAX, INT32_MAX}}) {
+  for (const Case& c :
+       {Case{7, 7, false, 8, 8}, Case{7, 7, true, 8, 8}, Case{3, 7, false, 3, 7}, Case{3, 7, true, 3, 7},
+        Case{150, 150, true, 151, 151}, Case{INT32_MAX, INT32_MAX, true, INT32_MAX, INT32_MAX}}) {
     SCOPED_TRACE(std::to_string(c.current) + (c.fromFailedPanel ? " failed panel" : " play interface"));
     Install();
     Set("currentlevel", c.current);
