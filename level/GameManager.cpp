@@ -1,6 +1,7 @@
 #include "level/GameManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "ads/BannerViewController.h"
 #include "ads/GoogleAdMobController.h"
@@ -35,6 +36,18 @@ constexpr int kFirstLevelWithInterstitial = 2;
 
 GoogleAdMobController* Ads() { return GoogleAdMobController::Instance.get(); }
 
+/// The level after `stored`. Saved levels are 32-bit: at the largest one there is no next
+/// number, and wrapping round to the most negative would wipe every unlock.
+int LevelAfter(int stored) { return stored < std::numeric_limits<int>::max() ? stored + 1 : stored; }
+
+/// The first level of the catalogue that loaded, or -1 when none did.
+int FirstLoadedLevel(const core::LevelPrefabs& levels) {
+  for (std::size_t index = 0; index < levels.Levels.size(); ++index) {
+    if (levels.Levels[index]) return static_cast<int>(index);
+  }
+  return -1;
+}
+
 void SetShown(platform::GameObject* object, bool shown) {
   if (object) object->SetActive(shown);
 }
@@ -64,9 +77,13 @@ void GameManager::Start() {
     currentLevel = host.random().Range(std::max(0, first), std::max(0, last));
   }
   if (levelCount > 0 && !levels->Levels[currentLevel]) {
-    platform::Log::Error("[Level] level " + std::to_string(currentLevel + 1) +
-                         " could not be loaded; playing level 1 instead");
-    currentLevel = 0;
+    const std::string missing = "[Level] level " + std::to_string(currentLevel + 1) + " could not be loaded";
+    if (const int standIn = FirstLoadedLevel(*levels); standIn >= 0) {
+      platform::Log::Error(missing + "; playing level " + std::to_string(standIn + 1) + " instead");
+      currentLevel = standIn;
+    } else {
+      platform::Log::Error(missing + ", and no other level loaded either; there is no level to play");
+    }
   }
   if (levelNoTxt) levelNoTxt->text = "Level " + std::to_string(currentLevel + 1);
 
@@ -253,8 +270,9 @@ void GameManager::OnGameComplete() {
   if (platform::GameObject* car = player.get()) engine().Destroy(*car);
 
   const int storedLevel = SavedProgress::Read(ProgressKeys::CurrentLevel);
-  if (storedLevel >= SavedProgress::Read(ProgressKeys::MaxUnlockedLevels)) {
-    const int unlocked = storedLevel + 1;
+  if (const int unlockedBefore = SavedProgress::Read(ProgressKeys::MaxUnlockedLevels);
+      storedLevel >= unlockedBefore && LevelAfter(storedLevel) != unlockedBefore) {
+    const int unlocked = LevelAfter(storedLevel);
     SavedProgress::Write(ProgressKeys::MaxUnlockedLevels, unlocked);
     platform::Log::Info("Max unlocked levels " + std::to_string(unlocked));
   }
@@ -278,7 +296,7 @@ void GameManager::OnGameFail() {
 void GameManager::OnNext() {
   const int storedLevel = SavedProgress::Read(ProgressKeys::CurrentLevel);
   if (storedLevel < SavedProgress::Read(ProgressKeys::MaxUnlockedLevels)) {
-    SavedProgress::Write(ProgressKeys::CurrentLevel, storedLevel + 1);
+    SavedProgress::Write(ProgressKeys::CurrentLevel, LevelAfter(storedLevel));
   }
   Restart();
 }
@@ -297,8 +315,8 @@ void GameManager::GiveSkipLevelReward() {
   if (IsLoading()) return;
   const int storedLevel = SavedProgress::Read(ProgressKeys::CurrentLevel);
   if (storedLevel >= SavedProgress::Read(ProgressKeys::MaxUnlockedLevels)) {
-    SavedProgress::Write(ProgressKeys::CurrentLevel, storedLevel + 1);
-    SavedProgress::Write(ProgressKeys::MaxUnlockedLevels, storedLevel + 1);
+    SavedProgress::Write(ProgressKeys::CurrentLevel, LevelAfter(storedLevel));
+    SavedProgress::Write(ProgressKeys::MaxUnlockedLevels, LevelAfter(storedLevel));
   }
   Restart();
 }

@@ -31,11 +31,14 @@ LevelCatalogue LevelCatalogue::Load(const std::filesystem::path& folder, int cou
     for (const LevelLoadFailure& failure : catalogue.failures_) {
       which += (which.empty() ? "" : ", ") + LevelFile::FileName(failure.index);
     }
+    // The level controller plays the first level that loaded in place of a missing one.
+    int standIn = 0;
+    while (standIn < count && !catalogue.IsLoaded(standIn)) ++standIn;
     platform::Log::Error("[Levels] " + std::to_string(catalogue.failures_.size()) + " of " + std::to_string(count) +
                          " levels in " + folder.generic_string() + " could not be loaded (" + which +
-                         (catalogue.IsLoaded(0) ? "); the first level is played in their place"
-                                                : "); the first level is among them, so there is no level to fall "
-                                                  "back to: reinstall the game's data/levels folder"));
+                         (standIn < count ? "); level " + std::to_string(standIn + 1) + " is played in their place"
+                                          : "); none loaded, so there is no level to play: reinstall the game's "
+                                            "data/levels folder"));
   }
   return catalogue;
 }

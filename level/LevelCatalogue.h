@@ -21,8 +21,9 @@ struct LevelLoadFailure {
 ///
 /// A bad or missing file never stops the game: it is logged as one "[Levels]" error line
 /// naming the file and the field, its slot in `prefabs().Levels` stays empty (null) and
-/// `failures()` lists it, so the level controller can play level 0 instead. The number of
-/// levels stays the same either way, since progress counts levels by index.
+/// `failures()` lists it, so the level controller can play the first level that loaded
+/// instead. The number of levels stays the same either way, since progress counts levels
+/// by index.
 class LevelCatalogue {
  public:
   /// How many levels the game ships.

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
@@ -40,6 +41,41 @@ platform::Color DefaultColor(BarrierKind kind) {
 
 constexpr std::array<std::pair<const char*, std::uint8_t>, 4> kLineNames{
     {{"left", BayLines::kLeft}, {"right", BayLines::kRight}, {"back", BayLines::kBack}, {"front", BayLines::kFront}}};
+
+/// Shortest text that reads back as the same value: "-5", "0.25", "1e+300"; whole numbers
+/// in plain digits ("5000", not "5e+03").
+std::string NumberText(double value) {
+  if (std::fabs(value) < 1e15 && value == std::trunc(value)) return std::to_string(static_cast<long long>(value));
+  char text[32];
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    if (std::strtod(text, nullptr) == value) break;
+  }
+  return text;
+}
+
+/// The interval a number of a level file must lie in, with its unit. Every number has one,
+/// so nothing absurd (a cone 1e30 m away, a heading of a million degrees) reaches the
+/// physics or the drawing.
+struct Range {
+  double low = 0;
+  double high = 0;
+  bool lowIncluded = true;  ///< false: strictly above `low`
+  const char* unit = "";
+
+  bool Allows(double value) const { return (lowIncluded ? value >= low : value > low) && value <= high; }
+  std::string Words() const {
+    return std::string("must be ") + (lowIncluded ? "between " : "above ") + NumberText(low) +
+           (lowIncluded ? " and " : " and at most ") + NumberText(high) + " " + unit;
+  }
+};
+constexpr Range Within(double low, double high, const char* unit) { return {low, high, true, unit}; }
+constexpr Range AboveUpTo(double low, double high, const char* unit) { return {low, high, false, unit}; }
+
+/// Any place on the course: a level is a car park, not a country.
+constexpr Range kPlace = Within(-5000, 5000, "m");
+/// Any heading; a turn and a bit either way.
+constexpr Range kHeading = Within(-360, 360, "degrees");
 
 float YawGap(float a, float b) {
   float delta = std::fmod(std::fabs(a - b), 360.0f);
@@ -91,33 +127,34 @@ class Reader {
     return value.is_object() || Fail(field, "must be an object");
   }
 
-  bool Number(const Json& value, const std::string& field, float& out, std::string_view unit) {
-    if (!value.is_number()) return Fail(field, "must be a number " + std::string(unit));
+  bool Number(const Json& value, const std::string& field, float& out, const Range& range) {
+    if (!value.is_number()) return Fail(field, "must be a number (" + std::string(range.unit) + ")");
     const double number = value.get<double>();
-    if (!std::isfinite(number) || std::fabs(number) > 1e6) return Fail(field, "must be a finite number " + std::string(unit));
+    if (!range.Allows(number)) return Fail(field, range.Words() + " (got " + NumberText(number) + ")");
     out = static_cast<float>(number);
     return true;
   }
 
-  /// `count` numbers; all above zero when `positive`.
-  bool Numbers(const Json& value, const std::string& field, float* out, std::size_t count, bool positive,
-               std::string_view meaning) {
-    const std::string shape = "must have " + std::to_string(count) + (positive ? " positive numbers " : " numbers ") +
-                              std::string(meaning);
+  /// `count` numbers; `ranges` holds one range for all of them, or one for each.
+  bool Numbers(const Json& value, const std::string& field, float* out, std::size_t count,
+               std::initializer_list<Range> ranges, std::string_view meaning) {
+    const std::string shape = "must have " + std::to_string(count) + " numbers " + std::string(meaning);
     if (!value.is_array() || value.size() != count) return Fail(field, shape);
     for (std::size_t i = 0; i < count; ++i) {
       const Json& item = value[i];
       if (!item.is_number()) return Fail(field, shape);
+      const Range& range = ranges.size() == count ? ranges.begin()[i] : *ranges.begin();
       const double number = item.get<double>();
-      if (!std::isfinite(number) || std::fabs(number) > 1e6 || (positive && !(number > 0))) return Fail(field, shape);
+      if (!range.Allows(number)) return Fail(Index(field, i), range.Words() + " (got " + NumberText(number) + ")");
       out[i] = static_cast<float>(number);
     }
     return true;
   }
 
-  bool Vector(const Json& value, const std::string& field, core::Vector3& out, bool positive, std::string_view meaning) {
+  bool Vector(const Json& value, const std::string& field, core::Vector3& out, const Range& range,
+              std::string_view meaning) {
     float numbers[3];
-    if (!Numbers(value, field, numbers, 3, positive, meaning)) return false;
+    if (!Numbers(value, field, numbers, 3, {range}, meaning)) return false;
     out = {numbers[0], numbers[1], numbers[2]};
     return true;
   }
@@ -153,12 +190,15 @@ bool ReadGround(Reader& r, const Json& value, GroundSettings& ground) {
   if (!r.Object(value, field) || !r.KnownKeys(value, field, {"center", "size", "color", "lineColor"})) return false;
   float size[2];
   const Json* sizeValue = r.Member(value, field, "size", true, "the ground needs [width, length] (m)");
-  if (!sizeValue || !r.Numbers(*sizeValue, field + ".size", size, 2, true, "(width, length in m)")) return false;
+  if (!sizeValue ||
+      !r.Numbers(*sizeValue, field + ".size", size, 2, {AboveUpTo(0, 10000, "m")}, "(width, length in m)")) {
+    return false;
+  }
   ground.width = size[0];
   ground.length = size[1];
   if (const Json* center = r.Member(value, field, "center", false, "")) {
     float xz[2];
-    if (!r.Numbers(*center, field + ".center", xz, 2, false, "(x, z in m)")) return false;
+    if (!r.Numbers(*center, field + ".center", xz, 2, {kPlace}, "(x, z in m)")) return false;
     ground.centerX = xz[0];
     ground.centerZ = xz[1];
   }
@@ -175,9 +215,9 @@ bool ReadSpawn(Reader& r, const Json& value, SpawnSettings& spawn) {
   const std::string field = "spawn";
   if (!r.Object(value, field) || !r.KnownKeys(value, field, {"position", "yaw"})) return false;
   const Json* position = r.Member(value, field, "position", true, "the spawn point needs [x, y, z] (m)");
-  if (!position || !r.Vector(*position, field + ".position", spawn.position, false, "(x, y, z in m)")) return false;
+  if (!position || !r.Vector(*position, field + ".position", spawn.position, kPlace, "(x, y, z in m)")) return false;
   const Json* yaw = r.Member(value, field, "yaw", true, "the spawn point needs the car's heading (degrees)");
-  return yaw && r.Number(*yaw, field + ".yaw", spawn.yaw, "(degrees)");
+  return yaw && r.Number(*yaw, field + ".yaw", spawn.yaw, kHeading);
 }
 
 bool ReadSpot(Reader& r, const Json& value, SpotSettings& spot) {
@@ -187,21 +227,25 @@ bool ReadSpot(Reader& r, const Json& value, SpotSettings& spot) {
     return false;
   }
   const Json* position = r.Member(value, field, "position", true, "the spot needs the middle of its bay, [x, y, z] (m)");
-  if (!position || !r.Vector(*position, field + ".position", spot.position, false, "(x, y, z in m)")) return false;
+  if (!position || !r.Vector(*position, field + ".position", spot.position, kPlace, "(x, y, z in m)")) return false;
   const Json* yaw = r.Member(value, field, "yaw", true, "the spot needs the bay's heading (degrees)");
-  if (!yaw || !r.Number(*yaw, field + ".yaw", spot.yaw, "(degrees)")) return false;
+  if (!yaw || !r.Number(*yaw, field + ".yaw", spot.yaw, kHeading)) return false;
   float bay[2];
   const Json* baySize = r.Member(value, field, "baySize", true, "the spot needs [width, length] of its bay (m)");
-  if (!baySize || !r.Numbers(*baySize, field + ".baySize", bay, 2, true, "(width, length in m)")) return false;
+  if (!baySize || !r.Numbers(*baySize, field + ".baySize", bay, 2, {AboveUpTo(0, 100, "m")}, "(width, length in m)")) {
+    return false;
+  }
   spot.bayWidth = bay[0];
   spot.bayLength = bay[1];
   const Json* triggerSize = r.Member(value, field, "triggerSize", true, "the spot needs the size of its trigger box (m)");
-  if (!triggerSize || !r.Vector(*triggerSize, field + ".triggerSize", spot.triggerSize, true, "(width, height, length in m)")) {
+  if (!triggerSize || !r.Vector(*triggerSize, field + ".triggerSize", spot.triggerSize, AboveUpTo(0, 100, "m"),
+                                "(width, height, length in m)")) {
     return false;
   }
   spot.triggerCenter = {0, spot.triggerSize.y * 0.5f, 0};
   if (const Json* center = r.Member(value, field, "triggerCenter", false, "")) {
-    if (!r.Vector(*center, field + ".triggerCenter", spot.triggerCenter, false, "(x, y, z in m, in the bay's frame)")) {
+    if (!r.Vector(*center, field + ".triggerCenter", spot.triggerCenter, kPlace,
+                  "(x, y, z in m, in the bay's frame)")) {
       return false;
     }
   }
@@ -237,13 +281,16 @@ bool ReadBarrier(Reader& r, const Json& value, const std::string& field, Barrier
   else return r.Fail(field + ".kind", kinds);
 
   const Json* position = r.Member(value, field, "position", true, "a barrier needs the middle of its base, [x, y, z] (m)");
-  if (!position || !r.Vector(*position, field + ".position", barrier.position, false, "(x, y, z in m)")) return false;
+  if (!position || !r.Vector(*position, field + ".position", barrier.position, kPlace, "(x, y, z in m)")) return false;
   barrier.yaw = 0;
   if (const Json* yaw = r.Member(value, field, "yaw", false, "")) {
-    if (!r.Number(*yaw, field + ".yaw", barrier.yaw, "(degrees)")) return false;
+    if (!r.Number(*yaw, field + ".yaw", barrier.yaw, kHeading)) return false;
   }
   const Json* size = r.Member(value, field, "size", true, "a barrier needs [width, height, length] (m)");
-  if (!size || !r.Vector(*size, field + ".size", barrier.size, true, "(width, height, length in m)")) return false;
+  if (!size ||
+      !r.Vector(*size, field + ".size", barrier.size, AboveUpTo(0, 1000, "m"), "(width, height, length in m)")) {
+    return false;
+  }
   barrier.color = DefaultColor(barrier.kind);
   if (const Json* color = r.Member(value, field, "color", false, "")) {
     if (!r.Colour(*color, field + ".color", barrier.color)) return false;
@@ -258,19 +305,18 @@ bool ReadPath(Reader& r, const Json& value, const SpawnSettings& spawn, LevelPat
     return false;
   }
   if (const Json* clearance = r.Member(value, field, "clearance", false, "")) {
-    if (!r.Number(*clearance, field + ".clearance", path.clearance, "(m)")) return false;
-    if (path.clearance < 0) return r.Fail(field + ".clearance", "must not be negative (m)");
+    if (!r.Number(*clearance, field + ".clearance", path.clearance, Within(0, 10, "m"))) return false;
   }
   if (const Json* radius = r.Member(value, field, "minTurnRadius", false, "")) {
-    if (!r.Number(*radius, field + ".minTurnRadius", path.minTurnRadius, "(m)")) return false;
-    if (!(path.minTurnRadius > 0)) return r.Fail(field + ".minTurnRadius", "must be above zero (m)");
+    if (!r.Number(*radius, field + ".minTurnRadius", path.minTurnRadius, Within(1, 100, "m"))) return false;
   }
   if (const Json* offset = r.Member(value, field, "rearAxleOffset", false, "")) {
-    if (!r.Number(*offset, field + ".rearAxleOffset", path.rearAxleOffset, "(m)")) return false;
+    if (!r.Number(*offset, field + ".rearAxleOffset", path.rearAxleOffset, Within(0, 10, "m"))) return false;
   }
   if (const Json* carSize = r.Member(value, field, "carSize", false, "")) {
     float size[2];
-    if (!r.Numbers(*carSize, field + ".carSize", size, 2, true, "(width, length in m)")) return false;
+    if (!r.Numbers(*carSize, field + ".carSize", size, 2, {AboveUpTo(0, 20, "m")}, "(width, length in m)"))
+      return false;
     path.carWidth = size[0];
     path.carLength = size[1];
   }
@@ -297,7 +343,9 @@ bool ReadPath(Reader& r, const Json& value, const SpawnSettings& spawn, LevelPat
     for (std::size_t p = 0; p < poses->size(); ++p) {
       const std::string poseField = Reader::Index(at + ".poses", p);
       float numbers[3];
-      if (!r.Numbers((*poses)[p], poseField, numbers, 3, false, "(x, z in m, yaw in degrees)")) return false;
+      if (!r.Numbers((*poses)[p], poseField, numbers, 3, {kPlace, kPlace, kHeading}, "(x, z in m, yaw in degrees)")) {
+        return false;
+      }
       segment.poses[p] = {numbers[0], numbers[1], numbers[2]};
       if (p > 0) {
         const GroundPose& before = segment.poses[p - 1];

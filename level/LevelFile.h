@@ -4,6 +4,8 @@
 // by tools/level_generator. Lengths in metres, angles in degrees (yaw 0 faces +z, 90 faces
 // +x), colours [r, g, b] or [r, g, b, a] from 0 to 1. Keys starting with "_" are notes and
 // are skipped; any other unknown key is refused, so a misspelt value cannot go unnoticed.
+// Every number has a physical range, checked by the reader beside the field: places
+// within 5 km, headings within a turn either way, sizes above 0.
 //
 // {
 //   "format": 1,

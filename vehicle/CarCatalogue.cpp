@@ -5,20 +5,21 @@
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
-#include "platform/Log.h"
 #include "platform/DataDirectory.h"
+#include "platform/Log.h"
 
 namespace {
 
 using nlohmann::json;
 
-/// Shortest text that reads back as the same value: "-5", "0.25", "1e+06".
+/// Shortest text that reads back as the same value: "-5", "0.25", "3.4e+38"; whole
+/// numbers in plain digits ("1000000", not "1e+06").
 std::string NumberText(double value) {
+  if (std::fabs(value) < 1e15 && value == std::trunc(value)) return std::to_string(static_cast<long long>(value));
   std::array<char, 32> buffer{};
   const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
   return error == std::errc() ? std::string(buffer.data(), end) : std::string("?");
@@ -45,12 +46,15 @@ std::string KindOf(const json& value) {
   }
 }
 
-/// An allowed interval for a number, with the words the error line uses for it.
+/// The interval a number of the car file must lie in, with its unit, and the words the
+/// error line uses for it. Every number has one: a value the physics cannot take (a wheel
+/// of 1e38 m, a car of no mass) is refused here rather than turning the car's numbers NaN.
 struct Limits {
-  double low = -std::numeric_limits<double>::infinity();
-  double high = std::numeric_limits<double>::infinity();
+  double low = 0;
+  double high = 0;
   bool lowIncluded = true;
   bool highIncluded = true;
+  const char* unit = "";  ///< appended to the bounds in the error line; empty for factors
 
   bool Allows(double value) const {
     const bool aboveLow = lowIncluded ? value >= low : value > low;
@@ -58,19 +62,24 @@ struct Limits {
     return aboveLow && belowHigh;
   }
   std::string Words() const {
-    const std::string lowWords = (lowIncluded ? "at least " : "above ") + NumberText(low);
-    const std::string highWords = (highIncluded ? "at most " : "below ") + NumberText(high);
-    if (std::isinf(high)) return lowIncluded ? "must be " + NumberText(low) + " or more" : "must be " + lowWords;
-    if (std::isinf(low)) return "must be " + highWords;
-    if (lowIncluded && highIncluded) return "must be between " + NumberText(low) + " and " + NumberText(high);
-    return "must be " + lowWords + " and " + highWords;
+    const std::string unitWords = *unit ? std::string(" ") + unit : std::string();
+    if (lowIncluded && highIncluded)
+      return "must be between " + NumberText(low) + " and " + NumberText(high) + unitWords;
+    return "must be " + std::string(lowIncluded ? "at least " : "above ") + NumberText(low) + " and " +
+           (highIncluded ? "at most " : "below ") + NumberText(high) + unitWords;
   }
 };
 
-constexpr Limits Any() { return {}; }
-constexpr Limits Above(double low) { return {low, std::numeric_limits<double>::infinity(), false, true}; }
-constexpr Limits AtLeast(double low) { return {low, std::numeric_limits<double>::infinity(), true, true}; }
-constexpr Limits Between(double low, double high) { return {low, high, true, true}; }
+constexpr Limits Between(double low, double high, const char* unit = "") { return {low, high, true, true, unit}; }
+/// Above `low` (not at it), up to and including `high`.
+constexpr Limits AboveUpTo(double low, double high, const char* unit = "") { return {low, high, false, true, unit}; }
+
+/// Anything placed in the car's own space: the car is a few metres long.
+constexpr Limits kInTheCar = Between(-10, 10, "m");
+/// A colour channel.
+constexpr Limits kChannel = Between(0, 1);
+/// A garage bar's fill.
+constexpr Limits kBarFill = Between(0, 1);
 
 /// Walks one car file and remembers the first problem; every read after it does nothing,
 /// so a car's checks can be written one after another without an early return each.
@@ -118,10 +127,6 @@ class CarFileReader {
       Fail(path, limits.Words() + " (got " + NumberText(number) + ")");
       return;
     }
-    if (!std::isfinite(static_cast<float>(number))) {
-      Fail(path, "is too large (got " + NumberText(number) + ")");
-      return;
-    }
     out = static_cast<float>(number);
   }
 
@@ -134,7 +139,7 @@ class CarFileReader {
       return;
     }
     const double number = value->get<double>();
-    if (!limits.Allows(number) || number > std::numeric_limits<int>::max()) {
+    if (!limits.Allows(number)) {
       Fail(path, limits.Words() + " (got " + KindOf(*value) + ")");
       return;
     }
@@ -181,16 +186,11 @@ class CarFileReader {
         Fail(item, limits.Words() + " (got " + NumberText(number) + ")");
         return;
       }
-      if (!std::isfinite(static_cast<float>(number))) {
-        Fail(item, "is too large (got " + NumberText(number) + ")");
-        return;
-      }
       out[i] = static_cast<float>(number);
     }
   }
 
-  void Vector(const json& object, std::string_view key, std::string_view path, core::Vector3& out,
-              Limits limits = Any()) {
+  void Vector(const json& object, std::string_view key, std::string_view path, core::Vector3& out, Limits limits) {
     std::array<float, 3> xyz{out.x, out.y, out.z};
     Numbers(object, key, path, xyz, limits);
     out = {xyz[0], xyz[1], xyz[2]};
@@ -198,7 +198,7 @@ class CarFileReader {
 
   void Colour(const json& object, std::string_view key, std::string_view path, platform::Color& out) {
     std::array<float, 4> rgba{out.r, out.g, out.b, 1};
-    Numbers(object, key, path, rgba, Between(0, 1), 3);
+    Numbers(object, key, path, rgba, kChannel, 3);
     out = {rgba[0], rgba[1], rgba[2], rgba[3]};
   }
 
@@ -256,10 +256,10 @@ CarSettings ReadCar(CarFileReader& reader, const json& car, int index, std::set<
   reader.OnlyKnownKeys(car, "", {"name", "body", "cabin", "wheels", "controller", "colors", "garage"});
 
   if (const json* body = reader.Section(car, "body", "body")) {
-    reader.Vector(*body, "size", "body.size", settings.bodySize, Above(0));
-    reader.Vector(*body, "center", "body.center", settings.bodyCenter);
-    reader.Number(*body, "mass", "body.mass", settings.bodyMass, Above(0));
-    reader.Vector(*body, "centerOfMass", "body.centerOfMass", settings.centerOfMass);
+    reader.Vector(*body, "size", "body.size", settings.bodySize, AboveUpTo(0, 20, "m"));
+    reader.Vector(*body, "center", "body.center", settings.bodyCenter, kInTheCar);
+    reader.Number(*body, "mass", "body.mass", settings.bodyMass, Between(50, 50000, "kg"));
+    reader.Vector(*body, "centerOfMass", "body.centerOfMass", settings.centerOfMass, kInTheCar);
     reader.OnlyKnownKeys(*body, "body", {"size", "center", "mass", "centerOfMass"});
     if (!reader.failed() && settings.bodyCenter.y - settings.bodySize.y / 2 <= 0) {
       reader.Fail("body.center", "puts the bottom of the body at or below the ground (y " +
@@ -268,25 +268,27 @@ CarSettings ReadCar(CarFileReader& reader, const json& car, int index, std::set<
     }
   }
   if (const json* cabin = reader.Section(car, "cabin", "cabin")) {
-    reader.Vector(*cabin, "size", "cabin.size", settings.cabinSize, Above(0));
-    reader.Vector(*cabin, "center", "cabin.center", settings.cabinCenter);
+    reader.Vector(*cabin, "size", "cabin.size", settings.cabinSize, AboveUpTo(0, 20, "m"));
+    reader.Vector(*cabin, "center", "cabin.center", settings.cabinCenter, kInTheCar);
     reader.OnlyKnownKeys(*cabin, "cabin", {"size", "center"});
   }
   if (const json* wheels = reader.Section(car, "wheels", "wheels")) {
     CarWheelSettings& w = settings.wheels;
-    reader.Number(*wheels, "trackWidth", "wheels.trackWidth", w.trackWidth, Above(0));
-    reader.Number(*wheels, "frontAxleZ", "wheels.frontAxleZ", w.frontAxleZ, Any());
-    reader.Number(*wheels, "rearAxleZ", "wheels.rearAxleZ", w.rearAxleZ, Any());
-    reader.Number(*wheels, "radius", "wheels.radius", w.radius, Above(0));
-    reader.Number(*wheels, "width", "wheels.width", w.width, Above(0));
-    reader.Number(*wheels, "mass", "wheels.mass", w.mass, Above(0));
-    reader.Number(*wheels, "suspensionDistance", "wheels.suspensionDistance", w.suspensionDistance, Above(0));
-    reader.Number(*wheels, "spring", "wheels.spring", w.spring, Above(0));
-    reader.Number(*wheels, "damper", "wheels.damper", w.damper, AtLeast(0));
+    reader.Number(*wheels, "trackWidth", "wheels.trackWidth", w.trackWidth, AboveUpTo(0, 5, "m"));
+    reader.Number(*wheels, "frontAxleZ", "wheels.frontAxleZ", w.frontAxleZ, kInTheCar);
+    reader.Number(*wheels, "rearAxleZ", "wheels.rearAxleZ", w.rearAxleZ, kInTheCar);
+    reader.Number(*wheels, "radius", "wheels.radius", w.radius, Between(0.05, 2, "m"));
+    reader.Number(*wheels, "width", "wheels.width", w.width, AboveUpTo(0, 2, "m"));
+    reader.Number(*wheels, "mass", "wheels.mass", w.mass, Between(1, 1000, "kg"));
+    reader.Number(*wheels, "suspensionDistance", "wheels.suspensionDistance", w.suspensionDistance,
+                  AboveUpTo(0, 2, "m"));
+    reader.Number(*wheels, "spring", "wheels.spring", w.spring, AboveUpTo(0, 1e6, "N/m"));
+    reader.Number(*wheels, "damper", "wheels.damper", w.damper, Between(0, 1e5, "N s/m"));
     reader.Number(*wheels, "targetPosition", "wheels.targetPosition", w.targetPosition, Between(0, 1));
-    reader.Number(*wheels, "forceAppPointDistance", "wheels.forceAppPointDistance", w.forceAppPointDistance, Any());
-    reader.Number(*wheels, "forwardStiffness", "wheels.forwardStiffness", w.forwardStiffness, Above(0));
-    reader.Number(*wheels, "sidewaysStiffness", "wheels.sidewaysStiffness", w.sidewaysStiffness, Above(0));
+    reader.Number(*wheels, "forceAppPointDistance", "wheels.forceAppPointDistance", w.forceAppPointDistance,
+                  Between(-2, 2, "m"));
+    reader.Number(*wheels, "forwardStiffness", "wheels.forwardStiffness", w.forwardStiffness, AboveUpTo(0, 10));
+    reader.Number(*wheels, "sidewaysStiffness", "wheels.sidewaysStiffness", w.sidewaysStiffness, AboveUpTo(0, 10));
     reader.OnlyKnownKeys(
         *wheels, "wheels",
         {"trackWidth", "frontAxleZ", "rearAxleZ", "radius", "width", "mass", "suspensionDistance", "spring", "damper",
@@ -304,15 +306,16 @@ CarSettings ReadCar(CarFileReader& reader, const json& car, int index, std::set<
   }
   if (const json* controller = reader.Section(car, "controller", "controller")) {
     CarDriveSettings& d = settings.drive;
-    reader.Number(*controller, "motarForce", "controller.motarForce", d.motarForce, Above(0));
-    reader.Number(*controller, "breakForce", "controller.breakForce", d.breakForce, Above(0));
+    reader.Number(*controller, "motarForce", "controller.motarForce", d.motarForce, AboveUpTo(0, 20000, "N m"));
+    reader.Number(*controller, "breakForce", "controller.breakForce", d.breakForce, AboveUpTo(0, 50000, "N m"));
     reader.Number(*controller, "maxSteeringAngle", "controller.maxSteeringAngle", d.maxSteeringAngle,
-                  {0, 90, false, false});
+                  {0, 90, false, false, "degrees"});
     reader.Number(*controller, "breakLightIntensity", "controller.breakLightIntensity", d.breakLightIntensity,
                   Between(0, 1), false);
-    reader.Number(*controller, "downForce", "controller.downForce", d.downForce, AtLeast(0), false);
-    reader.Number(*controller, "maxEngineRPM", "controller.maxEngineRPM", d.maxEngineRPM, AtLeast(0), false);
-    reader.Number(*controller, "maxSpeed", "controller.maxSpeed", d.maxSpeed, Above(0), false);
+    reader.Number(*controller, "downForce", "controller.downForce", d.downForce, Between(0, 1000, "N per km/h"), false);
+    reader.Number(*controller, "maxEngineRPM", "controller.maxEngineRPM", d.maxEngineRPM, Between(0, 20000, "N m"),
+                  false);
+    reader.Number(*controller, "maxSpeed", "controller.maxSpeed", d.maxSpeed, AboveUpTo(0, 400, "km/h"), false);
     reader.OnlyKnownKeys(*controller, "controller",
                          {"motarForce", "breakForce", "maxSteeringAngle", "breakLightIntensity", "downForce",
                           "maxEngineRPM", "maxSpeed"});
@@ -325,11 +328,11 @@ CarSettings ReadCar(CarFileReader& reader, const json& car, int index, std::set<
   }
   if (const json* garage = reader.Section(car, "garage", "garage")) {
     CarGarageSettings& g = settings.garage;
-    reader.Number(*garage, "maxSpeed", "garage.maxSpeed", g.maxSpeed, Between(0, 1));
-    reader.Number(*garage, "maxSteerAngle", "garage.maxSteerAngle", g.maxSteerAngle, Between(0, 1));
-    reader.Number(*garage, "maxBrake", "garage.maxBrake", g.maxBrake, Between(0, 1));
-    reader.Number(*garage, "maxNos", "garage.maxNos", g.maxNos, Between(0, 1));
-    reader.Integer(*garage, "carPrice", "garage.carPrice", g.carPrice, AtLeast(0), false);
+    reader.Number(*garage, "maxSpeed", "garage.maxSpeed", g.maxSpeed, kBarFill);
+    reader.Number(*garage, "maxSteerAngle", "garage.maxSteerAngle", g.maxSteerAngle, kBarFill);
+    reader.Number(*garage, "maxBrake", "garage.maxBrake", g.maxBrake, kBarFill);
+    reader.Number(*garage, "maxNos", "garage.maxNos", g.maxNos, kBarFill);
+    reader.Integer(*garage, "carPrice", "garage.carPrice", g.carPrice, Between(0, 10'000'000, "coins"), false);
     reader.OnlyKnownKeys(*garage, "garage", {"maxSpeed", "maxSteerAngle", "maxBrake", "maxNos", "carPrice"});
   }
   return settings;

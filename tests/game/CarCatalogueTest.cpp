@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <tuple>
@@ -224,10 +225,13 @@ const std::vector<MalformedCase>& MalformedCases() {
        R"("mass": 1000)",
        R"("mass": "heavy")",
        {"car 0 \"Test\": body.mass must be a number (got a string)"}},
-      {"negative mass", R"("mass": 1000)", R"("mass": -5)", {"car 0 \"Test\": body.mass must be above 0 (got -5)"}},
-      {"zero radius", R"("radius": 0.32)", R"("radius": 0)", {"wheels.radius must be above 0 (got 0)"}},
+      {"negative mass",
+       R"("mass": 1000)",
+       R"("mass": -5)",
+       {"car 0 \"Test\": body.mass must be between 50 and 50000 kg (got -5)"}},
+      {"zero radius", R"("radius": 0.32)", R"("radius": 0)", {"wheels.radius must be between 0.05 and 2 m (got 0)"}},
       {"short vector", "[1.7, 0.6, 4.0]", "[1.7, 0.6]", {"body.size must be an array of 3 numbers (got 2)"}},
-      {"flat body", "[1.7, 0.6, 4.0]", "[1.7, 0, 4.0]", {"body.size[1] must be above 0 (got 0)"}},
+      {"flat body", "[1.7, 0.6, 4.0]", "[1.7, 0, 4.0]", {"body.size[1] must be above 0 and at most 20 m (got 0)"}},
       {"colour out of range",
        R"("body": [1, 0, 0])",
        R"("body": [1, 2, 0])",
@@ -247,7 +251,7 @@ const std::vector<MalformedCase>& MalformedCases() {
       {"no steering",
        R"("maxSteeringAngle": 35)",
        R"("maxSteeringAngle": 0)",
-       {"controller.maxSteeringAngle must be above 0 and below 90 (got 0)"}},
+       {"controller.maxSteeringAngle must be above 0 and below 90 degrees (got 0)"}},
       {"misspelt optional value",
        R"("maxSteeringAngle": 35)",
        R"("maxSteeringAngle": 35, "downforce": 30)",
@@ -317,6 +321,71 @@ TEST_F(CarFileFixture, EachMalformedFileGivesOneErrorLineNamingFileCarAndField) 
     EXPECT_TRUE(line.starts_with("[Cars] " + file.string() + ": ")) << line;
     for (std::string_view piece : c.expected) EXPECT_NE(line.find(piece), std::string::npos) << line;
   }
+}
+
+/// A number the physics cannot take, put in place of the good file's value.
+struct OutOfRange {
+  const char* pointer;  ///< where in the good file (a JSON pointer)
+  double value;
+  const char* field;  ///< what the error line calls it
+};
+
+TEST_F(CarFileFixture, EveryNumberOutsideItsPhysicalRangeIsRefusedNamingTheField) {
+  // 3.4e38 still fits a float, so only a range stops it; the wheels then divide by it.
+  constexpr double kHuge = 3.4e38;
+  const std::vector<OutOfRange> cases = {
+      {"/body/size/2", kHuge, "body.size[2]"},
+      {"/body/center/0", 1e6, "body.center[0]"},
+      {"/body/mass", kHuge, "body.mass"},
+      {"/body/mass", 10, "body.mass"},
+      {"/body/centerOfMass/1", -1e6, "body.centerOfMass[1]"},
+      {"/cabin/size/0", kHuge, "cabin.size[0]"},
+      {"/cabin/center/1", 1e6, "cabin.center[1]"},
+      {"/wheels/trackWidth", kHuge, "wheels.trackWidth"},
+      {"/wheels/frontAxleZ", kHuge, "wheels.frontAxleZ"},
+      {"/wheels/rearAxleZ", -kHuge, "wheels.rearAxleZ"},
+      {"/wheels/radius", kHuge, "wheels.radius"},
+      {"/wheels/radius", 0.01, "wheels.radius"},
+      {"/wheels/radius", 2.5, "wheels.radius"},
+      {"/wheels/width", kHuge, "wheels.width"},
+      {"/wheels/mass", kHuge, "wheels.mass"},
+      {"/wheels/mass", 0, "wheels.mass"},
+      {"/wheels/suspensionDistance", kHuge, "wheels.suspensionDistance"},
+      {"/wheels/spring", kHuge, "wheels.spring"},
+      {"/wheels/spring", 0, "wheels.spring"},
+      {"/wheels/damper", kHuge, "wheels.damper"},
+      {"/wheels/damper", -1, "wheels.damper"},
+      {"/wheels/forceAppPointDistance", kHuge, "wheels.forceAppPointDistance"},
+      {"/wheels/forwardStiffness", 11, "wheels.forwardStiffness"},
+      {"/wheels/sidewaysStiffness", kHuge, "wheels.sidewaysStiffness"},
+      {"/controller/motarForce", kHuge, "controller.motarForce"},
+      {"/controller/breakForce", kHuge, "controller.breakForce"},
+      {"/controller/downForce", kHuge, "controller.downForce"},
+      {"/controller/maxEngineRPM", kHuge, "controller.maxEngineRPM"},
+      {"/controller/maxSpeed", kHuge, "controller.maxSpeed"},
+  };
+  const nlohmann::json good = nlohmann::json::parse(kGoodFile);
+  for (const OutOfRange& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " = " + std::to_string(c.value));
+    nlohmann::json bad = good;
+    bad["cars"][0][nlohmann::json::json_pointer(c.pointer)] = c.value;
+    LogCapture log;
+    const CarCatalogueLoad load = CarCatalogue::Parse(bad.dump(), "cars.json");
+    EXPECT_FALSE(load.ok());
+    EXPECT_TRUE(load.cars.empty());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(
+        log.lines[0].second.starts_with("[Cars] cars.json: car 0 \"Test\": " + std::string(c.field) + " must be "))
+        << log.lines[0].second;
+  }
+  // Whole coins only, and not more than a player could save.
+  nlohmann::json pricey = good;
+  pricey["cars"][0]["garage"]["carPrice"] = 2'000'000'000;
+  LogCapture log;
+  EXPECT_FALSE(CarCatalogue::Parse(pricey.dump(), "cars.json").ok());
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].second.find("garage.carPrice must be between 0 and 10000000 coins"), std::string::npos)
+      << log.lines[0].second;
 }
 
 TEST_F(CarFileFixture, AMissingFileIsOneErrorLineToo) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "level/LevelCheck.h"
 #include "level/LevelFile.h"
 #include "level/LevelPrefabsBuilder.h"
+#include "platform/DataDirectory.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -20,7 +22,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/testing/TestWorld.h"
-#include "platform/DataDirectory.h"
 
 namespace fs = std::filesystem;
 
@@ -373,7 +374,7 @@ std::vector<BadFile> BadFiles() {
        "spawn.yaw is missing"},
       {"yaw as text", Replace(good, R"("yaw": 0},)", R"("yaw": "north"},)"), "spawn.yaw must be a number"},
       {"a negative size", Replace(good, "[0.45, 0.75, 0.45]", "[0.45, -0.75, 0.45]"),
-       "barriers[0].size must have 3 positive numbers"},
+       "barriers[0].size[1] must be above 0"},
       {"a size of two numbers", Replace(good, "[0.45, 0.75, 0.45]", "[0.45, 0.75]"), "barriers[0].size"},
       {"an unknown kind", Replace(good, R"("kind": "cone")", R"("kind": "tree")"), "barriers[0].kind must be one of"},
       {"a misspelt field", Replace(good, R"("kind": "cone",)", R"("kind": "cone", "colour": [1, 0, 0],)"),
@@ -385,7 +386,8 @@ std::vector<BadFile> BadFiles() {
       {"an unknown gear", Replace(good, R"("gear": "forward")", R"("gear": "neutral")"),
        "path.segments[0].gear must be"},
       {"poses too far apart", Replace(good, "[0, 1, 0]]", "[0, 3, 0]]"), "path.segments[0].poses[2] is 2.50 m"},
-      {"a path away from the spawn", Replace(good, "[[0, 0, 0],", "[[0.3, 0, 0],"), "path.segments[0].poses[0] must be"},
+      {"a path away from the spawn", Replace(good, "[[0, 0, 0],", "[[0.3, 0, 0],"),
+       "path.segments[0].poses[0] must be"},
       {"a number too large to be a place", Replace(good, "[3, 0, 5]", "[3, 0, 1e300]"), "barriers[0].position"},
       {"a number beyond floating point", Replace(good, "[3, 0, 5]", "[3, 0, 1e999]"), "not valid JSON"},
   };
@@ -410,6 +412,49 @@ TEST(LevelFile, RefusesEachBadFileWithOneLineNamingFileAndField) {
     EXPECT_EQ(line, load.error);
     EXPECT_EQ(line.rfind("[Levels] " + file.generic_string() + ": ", 0), 0u) << line;
     EXPECT_NE(line.find(bad.field), std::string::npos) << line;
+  }
+}
+
+/// A number no car park holds, put in place of the good level's value.
+struct OutOfRange {
+  const char* pointer;  ///< where in the good level (a JSON pointer)
+  nlohmann::json value;
+  const char* field;  ///< what the error line calls it
+};
+
+TEST(LevelFile, EveryNumberOutsideItsPhysicalRangeIsRefusedNamingTheField) {
+  const std::vector<OutOfRange> cases = {
+      {"/ground/size/0", 0, "ground.size[0]"},
+      {"/ground/size/1", 1e5, "ground.size[1]"},
+      {"/ground/center", {9000, 0}, "ground.center[0]"},
+      {"/spawn/position/0", 9000, "spawn.position[0]"},
+      {"/spawn/yaw", 5000, "spawn.yaw"},
+      {"/spot/position/2", -9000, "spot.position[2]"},
+      {"/spot/yaw", -720, "spot.yaw"},
+      {"/spot/baySize/0", 0, "spot.baySize[0]"},
+      {"/spot/baySize/1", 500, "spot.baySize[1]"},
+      {"/spot/triggerSize/1", 1e30, "spot.triggerSize[1]"},
+      {"/spot/triggerCenter", {0, 1e4, 0}, "spot.triggerCenter[1]"},
+      {"/barriers/0/position/0", 3.4e38, "barriers[0].position[0]"},
+      {"/barriers/0/yaw", 1e6, "barriers[0].yaw"},
+      {"/barriers/0/size/2", 5000, "barriers[0].size[2]"},
+      {"/path/clearance", 50, "path.clearance"},
+      {"/path/clearance", -0.1, "path.clearance"},
+      {"/path/minTurnRadius", 0, "path.minTurnRadius"},
+      {"/path/minTurnRadius", 1e5, "path.minTurnRadius"},
+      {"/path/rearAxleOffset", -3, "path.rearAxleOffset"},
+      {"/path/carSize", {2, 300}, "path.carSize[1]"},
+      {"/path/segments/0/poses/1/0", 9000, "path.segments[0].poses[1][0]"},
+      {"/path/segments/0/poses/1/2", 5000, "path.segments[0].poses[1][2]"},
+  };
+  const nlohmann::json good = nlohmann::json::parse(GoodLevel());
+  for (const OutOfRange& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " = " + c.value.dump());
+    nlohmann::json bad = good;
+    bad[nlohmann::json::json_pointer(c.pointer)] = c.value;
+    const LevelFileLoad load = LevelFile::Parse(bad.dump(), "level_012.json");
+    EXPECT_FALSE(load.ok());
+    EXPECT_TRUE(load.error.starts_with("[Levels] level_012.json: " + std::string(c.field) + " must be ")) << load.error;
   }
 }
 
@@ -452,6 +497,7 @@ TEST(LevelCatalogue, KeepsTheCountWhenLevelsAreBadOrMissing) {
   EXPECT_NE(log.lines[0].find("level_001.json: format must be 1"), std::string::npos) << log.lines[0];
   EXPECT_NE(log.lines[1].find("level_002.json: cannot be opened"), std::string::npos) << log.lines[1];
   EXPECT_NE(log.lines[2].find("2 of 4 levels"), std::string::npos) << log.lines[2];
+  EXPECT_NE(log.lines[2].find("level 1 is played in their place"), std::string::npos) << log.lines[2];
 
   // A good slot still builds a level the game can play.
   platform::TestWorld world;
@@ -459,6 +505,26 @@ TEST(LevelCatalogue, KeepsTheCountWhenLevelsAreBadOrMissing) {
   EXPECT_EQ(root.name(), "Level 4");
   EXPECT_EQ(root.transform().GetChild(0)->gameObject().name(), "SpawnPoint");
   EXPECT_NE(world.engine().FindWithTag("Finish_Point"), nullptr);
+}
+
+TEST(LevelCatalogue, SaysWhichLevelStandsInWhenTheFirstIsMissing) {
+  struct Case {
+    std::vector<bool> good;  ///< which of the files are readable
+    const char* said;
+  };
+  for (const Case& c : {Case{{false, false, true}, "level 3 is played in their place"},
+                        Case{{false, false}, "none loaded, so there is no level to play"}}) {
+    SCOPED_TRACE(c.said);
+    ScratchFolder folder;
+    for (std::size_t i = 0; i < c.good.size(); ++i) {
+      folder.Write(LevelFile::FileName(static_cast<int>(i)), c.good[i] ? GoodLevel() : "{");
+    }
+    LogCapture log;
+    const LevelCatalogue catalogue = LevelCatalogue::Load(folder.path(), static_cast<int>(c.good.size()));
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_NE(log.lines.back().find(c.said), std::string::npos) << log.lines.back();
+    EXPECT_EQ(log.lines.back().find("the first level"), std::string::npos) << log.lines.back();
+  }
 }
 
 }  // namespace

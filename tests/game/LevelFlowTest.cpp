@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +21,8 @@
 
 #include "app/GameScenes.h"
 #include "core/Callback.h"
+#include "level/Autopilot.h"
+#include "level/GameCatalogues.h"
 #include "level/GameManager.h"
 #include "level/LevelCompletePanel.h"
 #include "level/MessageBoxPanel.h"
@@ -295,6 +298,68 @@ TEST_F(LevelFlow, ReplayingADrawnLevelStoresAndReplaysThatLevel) {
   EXPECT_EQ(level().CurrentLevel(), drawn);
 }
 
+TEST_F(LevelFlow, StoredLevelFarOutsideTheCatalogueStillPlaysOneOfItsLevels) {
+  for (int stored : {-1, INT32_MIN, INT32_MAX}) {
+    SCOPED_TRACE(stored);
+    Install();
+    Set("currentlevel", stored);
+    Play();
+    const int index = level().CurrentLevel();
+    ASSERT_GE(index, 0);
+    ASSERT_LT(index, static_cast<int>(level().levels->Levels.size()));
+    EXPECT_EQ(level().levelNoTxt->text, "Level " + std::to_string(index + 1));
+    ASSERT_NE(level().LevelObject(), nullptr);
+    EXPECT_EQ(level().LevelObject()->name(), level().levels->Levels[index]->Name());
+    EXPECT_EQ(Key("currentlevel"), stored) << "the stored key is left alone";
+  }
+}
+
+/// The play scene started on `catalogue` in place of the shipped one.
+class LevelFlowWithFailedLevels : public LevelFlow {
+ protected:
+  void PlayOn(const core::LevelPrefabs& catalogue) {
+    (void)world->engine().LoadSceneAsync(kPlayScene);
+    world->RunFrame();  // built, not started: the level is not chosen yet
+    level().levels = &catalogue;
+    world->RunFrame();
+  }
+};
+
+TEST_F(LevelFlowWithFailedLevels, FirstLevelMissingPlaysTheFirstThatLoadedAndSaysWhich) {
+  const std::vector<core::PrefabRef>& shipped = GameCatalogues::Shared().levels().prefabs().Levels;
+  // As the catalogue leaves it when level_000.json and level_001.json could not be read.
+  const core::LevelPrefabs catalogue{{nullptr, nullptr, shipped[2], shipped[3]}};
+  for (int stored : {0, 1}) {
+    SCOPED_TRACE(stored);
+    Install();
+    Set("currentlevel", stored);
+    PlayOn(catalogue);
+    EXPECT_EQ(level().CurrentLevel(), 2);
+    EXPECT_EQ(level().levelNoTxt->text, "Level 3");
+    ASSERT_NE(level().LevelObject(), nullptr);
+    EXPECT_EQ(level().LevelObject()->name(), shipped[2]->Name());
+    EXPECT_EQ(world->CountLogged("[Level] level " + std::to_string(stored + 1) +
+                                 " could not be loaded; playing level 3 instead"),
+              1);
+    EXPECT_EQ(Key("currentlevel"), stored) << "the stored key is left alone";
+  }
+}
+
+TEST_F(LevelFlowWithFailedLevels, NoLevelLoadedSaysSoAndTheSceneStillRuns) {
+  const core::LevelPrefabs catalogue{{nullptr, nullptr}};
+  Install();
+  PlayOn(catalogue);
+  EXPECT_EQ(level().LevelObject(), nullptr);
+  EXPECT_EQ(world->CountLogged("[Level] level 1 could not be loaded, and no other level loaded either; there is "
+                               "no level to play"),
+            1);
+  for (const std::string& line : world->logLines()) EXPECT_EQ(line.find("instead"), std::string::npos) << line;
+  world->AdvanceGameTime(1);  // the car, the cameras and the panels go on without a level
+  OpenPause();
+  Press("PauseHomeButton");
+  ExpectLoadAfterTheDelay(kMenuScene, Now());
+}
+
 // ---------------------------------------------------------------------------------------
 // Cameras
 
@@ -568,7 +633,7 @@ TEST_F(LevelFlow, CompletionUnlocksAtTheHighestLevelAndNextMovesOn) {
     int currentAfterNext;
   };
   for (const Case& c : {Case{std::nullopt, std::nullopt, 1, 1}, Case{3, 10, 10, 4}, Case{7, 7, 8, 8},
-                        Case{10, 3, 11, 11}, Case{150, 150, 151, 151}}) {
+                        Case{10, 3, 11, 11}, Case{150, 150, 151, 151}, Case{INT32_MAX, 5, INT32_MAX, INT32_MAX}}) {
     SCOPED_TRACE(c.current.value_or(-1));
     Install();
     if (c.current) Set("currentlevel", *c.current);
@@ -594,6 +659,33 @@ TEST_F(LevelFlow, CompletionUnlocksAtTheHighestLevelAndNextMovesOn) {
       EXPECT_GE(level().CurrentLevel(), 80) << "past the catalogue: a drawn level";
     }
   }
+}
+
+TEST_F(LevelFlow, AtTheLargestLevelNumberWinningNextAndSkipKeepEveryUnlock) {
+  Install();
+  Set("currentlevel", INT32_MAX);
+  Set("maxunlockedLevels", INT32_MAX);
+  Play();
+  // Driven all the way into the spot through the pedals, as a player would.
+  const Autopilot& driver = world->engine().CreateObject("Driver").AddComponent<Autopilot>();
+  const double giveUpAt = Now() + driver.timeLimit + kParkingSeconds + 1;
+  while (!level().IsGameCompleted() && Now() < giveUpAt) world->RunFrame();
+  ASSERT_TRUE(level().IsGameCompleted()) << driver.failure();
+  EXPECT_EQ(Key("maxunlockedLevels"), INT32_MAX) << "no level number past the largest, and none lost";
+  EXPECT_EQ(Key("currentlevel"), INT32_MAX);
+
+  world->AdvanceGameTime(kPopInSeconds);
+  Press("NextButton");
+  EXPECT_EQ(Key("currentlevel"), INT32_MAX);
+  ExpectLoadAfterTheDelay(kPlayScene, Now());
+  EXPECT_GE(level().CurrentLevel(), 80) << "a drawn level";
+
+  Press("SkipButton");
+  ASSERT_TRUE(ads->rewarded->WatchToTheEnd());
+  EXPECT_EQ(Key("currentlevel"), INT32_MAX);
+  EXPECT_EQ(Key("maxunlockedLevels"), INT32_MAX);
+  ExpectLoadAfterTheDelay(kPlayScene, Now());
+  EXPECT_GE(level().CurrentLevel(), 80);
 }
 
 TEST_F(LevelFlow, InterstitialIsRequestedFromTheThirdLevelOn) {
@@ -630,8 +722,9 @@ TEST_F(LevelFlow, SkipRewardUnlocksOnlyFromTheHighestLevelThenReloads) {
     bool fromFailedPanel;
     int currentAfter, maxAfter;
   };
-  for (const Case& c : {Case{7, 7, false, 8, 8}, Case{7, 7, true, 8, 8}, Case{3, 7, false, 3, 7},
-                        Case{3, 7, true, 3, 7}, Case{150, 150, true, 151, 151}}) {
+  for (const Case& c :
+       {Case{7, 7, false, 8, 8}, Case{7, 7, true, 8, 8}, Case{3, 7, false, 3, 7}, Case{3, 7, true, 3, 7},
+        Case{150, 150, true, 151, 151}, Case{INT32_MAX, INT32_MAX, true, INT32_MAX, INT32_MAX}}) {
     SCOPED_TRACE(std::to_string(c.current) + (c.fromFailedPanel ? " failed panel" : " play interface"));
     Install();
     Set("currentlevel", c.current);
