@@ -140,14 +140,14 @@ void DropBadRows(SqliteKeyValueStore& store, const std::vector<BadRow>& rows,
   }
 }
 
-/// Plays on a copy in memory of what the save holds (defaults when it cannot be read),
-/// after one line that says why and that this run's progress is not saved.
-std::unique_ptr<KeyValueStore> ReadOnlyCopy(const fs::path& file, const std::string& why,
-                                            std::string_view notSaved = kNotSaved) {
+/// Plays on a copy in memory of what the save holds, after one line that starts with
+/// `why` and says that this run's progress is not saved; when the save cannot be read,
+/// starts from defaults after one line that starts with `whyUnread` and the reason.
+std::unique_ptr<KeyValueStore> ReadOnlyCopy(const fs::path& file, const std::string& why, const std::string& whyUnread,
+                                            std::string_view notSaved) {
   SaveContents contents = SqliteKeyValueStore::ReadValues(file);
   if (contents.status != SqliteOpenStatus::Opened) {
-    Log::Error(why + "; the save cannot be read either (" + contents.reason + "), so the game starts from defaults" +
-               std::string(notSaved));
+    Log::Error(whyUnread + " (" + contents.reason + "); starting from defaults" + std::string(notSaved));
     return std::make_unique<MemoryKeyValueStore>();
   }
   std::string left;
@@ -197,10 +197,12 @@ std::unique_ptr<KeyValueStore> OpenStore(const StoreOptions& options) {
   // The lock comes first: only its holder creates, repairs or moves the save.
   SaveLock lock = SaveLock::TryTake(WithSuffix(file, ".lock"));
   if (lock.status() == SaveLock::Status::HeldElsewhere) {
-    return ReadOnlyCopy(file, "[Store] another copy of the game holds the save " + file.string(), kHeldElsewhere);
+    const std::string held = "[Store] another copy of the game holds the save " + file.string();
+    return ReadOnlyCopy(file, held, held + " and it cannot be read now", kHeldElsewhere);
   }
   if (lock.status() == SaveLock::Status::CannotLock) {
-    return ReadOnlyCopy(file, "[Store] " + file.string() + " cannot be written (" + lock.Reason() + ")");
+    return ReadOnlyCopy(file, "[Store] " + file.string() + " can be read but not written (" + lock.Reason() + ")",
+                        "[Store] cannot use " + file.string() + " (" + lock.Reason() + "), nor read it", kNotSaved);
   }
 
   const auto now = options.clock ? options.clock() : std::chrono::system_clock::now();
@@ -216,7 +218,8 @@ std::unique_ptr<KeyValueStore> OpenStore(const StoreOptions& options) {
   if (opened.status != SqliteOpenStatus::Opened) {
     // A save this run cannot write (read-only file or folder, full disk) is still the
     // player's progress: play on it in memory rather than from nothing.
-    return ReadOnlyCopy(file, "[Store] cannot use " + file.string() + " (" + opened.reason + ")");
+    return ReadOnlyCopy(file, "[Store] " + file.string() + " can be read but not written (" + opened.reason + ")",
+                        "[Store] cannot use " + file.string() + " (" + opened.reason + "), nor read it", kNotSaved);
   }
   if (!opened.badRows.empty()) DropBadRows(*opened.store, opened.badRows, now);
   opened.store->HoldLock(std::move(lock));
