@@ -70,7 +70,8 @@ class SqliteKeyValueStore final : public KeyValueStore {
 
   /// Opens the save file, or creates an empty one when there is none (never replacing a
   /// file that appears meanwhile). Never moves or changes a file it turns down: the caller
-  /// decides what to do with it, and with the bad rows of one it opens.
+  /// decides what to do with it, and with the bad rows of one it opens. Only the holder of
+  /// the save's lock (see OpenStore) may create the file.
   [[nodiscard]] static OpenResult Open(const std::filesystem::path& file);
 
   /// Reads the values of an existing save without writing anything, for a copy of the game

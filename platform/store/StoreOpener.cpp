@@ -140,15 +140,20 @@ void DropBadRows(SqliteKeyValueStore& store, const std::vector<BadRow>& rows,
   }
 }
 
+std::unique_ptr<KeyValueStore> InMemory(const std::string& line) {
+  Log::Error(line);
+  return std::make_unique<MemoryKeyValueStore>();
+}
+
 /// Plays on a copy in memory of what the save holds, after one line that starts with
-/// `why` and says that this run's progress is not saved; when the save cannot be read,
-/// starts from defaults after one line that starts with `whyUnread` and the reason.
-std::unique_ptr<KeyValueStore> ReadOnlyCopy(const fs::path& file, const std::string& why, const std::string& whyUnread,
-                                            std::string_view notSaved) {
+/// `why` and says that this run's progress is not saved. Null, with nothing logged, when
+/// the save cannot be read; readReason then says why.
+std::unique_ptr<KeyValueStore> ReadOnlyCopy(const fs::path& file, const std::string& why, std::string_view notSaved,
+                                            std::string& readReason) {
   SaveContents contents = SqliteKeyValueStore::ReadValues(file);
   if (contents.status != SqliteOpenStatus::Opened) {
-    Log::Error(whyUnread + " (" + contents.reason + "); starting from defaults" + std::string(notSaved));
-    return std::make_unique<MemoryKeyValueStore>();
+    readReason = contents.reason;
+    return nullptr;
   }
   std::string left;
   if (!contents.badRows.empty()) left = " (" + std::to_string(contents.badRows.size()) + " bad rows left out)";
@@ -156,9 +161,18 @@ std::unique_ptr<KeyValueStore> ReadOnlyCopy(const fs::path& file, const std::str
   return std::make_unique<MemoryKeyValueStore>(std::move(contents.values));
 }
 
-std::unique_ptr<KeyValueStore> InMemory(const std::string& line) {
-  Log::Error(line);
-  return std::make_unique<MemoryKeyValueStore>();
+/// A save this run cannot write is still the player's progress: a copy of it, or
+/// defaults when it cannot be read either.
+std::unique_ptr<KeyValueStore> NotWritable(const fs::path& file, const std::string& reason) {
+  std::string readReason;
+  if (auto copy =
+          ReadOnlyCopy(file, "[Store] " + file.string() + " can be read but not written (" + reason + ")", kNotSaved,
+                       readReason)) {
+    return copy;
+  }
+  const std::string also = readReason == reason ? "" : "; " + readReason;
+  return InMemory("[Store] cannot use " + file.string() + " (" + reason + also + "); starting from defaults" +
+                  std::string(kNotSaved));
 }
 
 }  // namespace
@@ -198,11 +212,13 @@ std::unique_ptr<KeyValueStore> OpenStore(const StoreOptions& options) {
   SaveLock lock = SaveLock::TryTake(WithSuffix(file, ".lock"));
   if (lock.status() == SaveLock::Status::HeldElsewhere) {
     const std::string held = "[Store] another copy of the game holds the save " + file.string();
-    return ReadOnlyCopy(file, held, held + " and it cannot be read now", kHeldElsewhere);
+    std::string readReason;
+    if (auto copy = ReadOnlyCopy(file, held, kHeldElsewhere, readReason)) return copy;
+    return InMemory(held + " and it cannot be read now (" + readReason + "); starting from defaults" +
+                    std::string(kHeldElsewhere));
   }
   if (lock.status() == SaveLock::Status::CannotLock) {
-    return ReadOnlyCopy(file, "[Store] " + file.string() + " can be read but not written (" + lock.Reason() + ")",
-                        "[Store] cannot use " + file.string() + " (" + lock.Reason() + "), nor read it", kNotSaved);
+    return NotWritable(file, lock.Reason());
   }
 
   const auto now = options.clock ? options.clock() : std::chrono::system_clock::now();
@@ -216,10 +232,9 @@ std::unique_ptr<KeyValueStore> OpenStore(const StoreOptions& options) {
     opened = SqliteKeyValueStore::Open(file);
   }
   if (opened.status != SqliteOpenStatus::Opened) {
-    // A save this run cannot write (read-only file or folder, full disk) is still the
-    // player's progress: play on it in memory rather than from nothing.
-    return ReadOnlyCopy(file, "[Store] " + file.string() + " can be read but not written (" + opened.reason + ")",
-                        "[Store] cannot use " + file.string() + " (" + opened.reason + "), nor read it", kNotSaved);
+    // A read-only file or folder, a full disk: play on the save in memory rather than
+    // from nothing.
+    return NotWritable(file, opened.reason);
   }
   if (!opened.badRows.empty()) DropBadRows(*opened.store, opened.badRows, now);
   opened.store->HoldLock(std::move(lock));
