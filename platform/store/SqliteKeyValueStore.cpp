@@ -154,7 +154,17 @@ std::string CreateEmpty(const fs::path& file) {
   // Closing checkpoints and removes the temporary's log, leaving one self-contained file.
   const int closeRc = sqlite3_close(db);
   if (error.empty() && closeRc != SQLITE_OK) error = sqlite3_errstr(closeRc);
-  if (error.empty() && ::link(temporary.c_str(), file.c_str()) != 0 && errno != EEXIST) error = std::strerror(errno);
+  if (error.empty() && ::link(temporary.c_str(), file.c_str()) != 0 && errno != EEXIST) {
+    // Some file systems (FAT on a memory card) have no hard links. The caller holds the
+    // save's lock, so no other copy of the game can make the file between the check and
+    // the rename.
+    if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) {
+      if (!fs::exists(file, ec)) fs::rename(temporary, file, ec);
+      if (ec) error = ec.message();
+    } else {
+      error = std::strerror(errno);
+    }
+  }
   fs::remove(temporary, ec);
   if (!error.empty()) return error;
   SyncDirectory(file.parent_path());
