@@ -109,5 +109,7 @@ std::string StoreJson(const std::vector<platform::StoreEntry>& entries) {
       object[entry.key] = entry.intValue;
     }
   }
-  return object.dump();
+  // A key edited into the save by hand may not be UTF-8; its bad bytes print as U+FFFD
+  // rather than ending the game.
+  return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

@@ -52,5 +52,6 @@ std::string ResultJson(const PlaySessionResult& result);
 /// The car's last pose, to the last bit: `{"position":[...],"rotation":[...]}` with the
 /// floats written as exact hexadecimal.
 std::string PoseJson(const PlaySessionResult& result);
-/// Every saved key as one JSON object.
+/// Every saved key as one JSON object; bytes of a key that are not UTF-8 come out as
+/// U+FFFD, so the text is always valid JSON.
 std::string StoreJson(const std::vector<platform::StoreEntry>& entries);

@@ -32,7 +32,8 @@ class KeyValueStore {
   virtual void Flush() = 0;
   /// Every key with its value, sorted by key (for the --dump-store option and tests).
   virtual std::vector<StoreEntry> Entries() const = 0;
-  /// False when the store runs in memory only (no file could be used).
+  /// False when the store runs in memory only (no file could be used, or another copy of
+  /// the game holds it): nothing set reaches the disk.
   virtual bool IsPersistent() const = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -42,7 +43,7 @@ constexpr char kSqliteMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 
 using OpenResult = SqliteKeyValueStore::OpenResult;
 
 OpenResult Refuse(SqliteOpenStatus status, std::string reason) {
-  return OpenResult{status, nullptr, std::move(reason)};
+  return OpenResult{status, nullptr, std::move(reason), {}};
 }
 
 /// Damage reported by SQLite means the file is not a save; anything else (locks, I/O,
@@ -125,13 +126,15 @@ void SyncDirectory(const fs::path& directory) {
   ::close(fd);
 }
 
-/// Builds an empty save under a temporary name and renames it into place, so the save
-/// file is always either absent or a complete store, never half-made.
+/// Builds an empty save under a temporary name and links it into place, so the save file
+/// is always either absent or a complete store, never half-made. A link, unlike a rename,
+/// never replaces a file that is already there: a save that appeared meanwhile is kept.
 std::string CreateEmpty(const fs::path& file) {
   fs::path temporary = file;
   temporary += ".new";
   std::error_code ec;
-  // Only this function ever writes the temporary name, and it holds no player data.
+  // Only the copy of the game that holds the save's lock writes the temporary name, and it
+  // holds no player data.
   fs::remove(temporary, ec);
   for (std::string_view suffix : SqliteKeyValueStore::kCompanionSuffixes) {
     fs::path companion = temporary;
@@ -151,16 +154,91 @@ std::string CreateEmpty(const fs::path& file) {
   // Closing checkpoints and removes the temporary's log, leaving one self-contained file.
   const int closeRc = sqlite3_close(db);
   if (error.empty() && closeRc != SQLITE_OK) error = sqlite3_errstr(closeRc);
-  if (error.empty()) {
-    fs::rename(temporary, file, ec);
-    if (ec) error = ec.message();
+  if (error.empty() && ::link(temporary.c_str(), file.c_str()) != 0 && errno != EEXIST) {
+    // Some file systems (FAT on a memory card) have no hard links. The caller holds the
+    // save's lock, so no other copy of the game can make the file between the check and
+    // the rename.
+    if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) {
+      if (!fs::exists(file, ec)) fs::rename(temporary, file, ec);
+      if (ec) error = ec.message();
+    } else {
+      error = std::strerror(errno);
+    }
   }
-  if (!error.empty()) {
-    fs::remove(temporary, ec);
-    return error;
-  }
+  fs::remove(temporary, ec);
+  if (!error.empty()) return error;
   SyncDirectory(file.parent_path());
   return {};
+}
+
+/// Checks that the open database is a save of this game and reads its rows into contents;
+/// returns the refusal when it is not one.
+std::optional<OpenResult> ReadSave(sqlite3* db, SaveContents& contents) {
+  int64_t applicationId = 0;
+  int64_t format = 0;
+  int rc = SQLITE_OK;
+  if ((rc = QueryRow(db, "PRAGMA application_id",
+                     [&](sqlite3_stmt* row) { applicationId = sqlite3_column_int64(row, 0); })) != SQLITE_OK ||
+      (rc = QueryRow(db, "PRAGMA user_version", [&](sqlite3_stmt* row) { format = sqlite3_column_int64(row, 0); })) !=
+          SQLITE_OK) {
+    return RefuseFromSqlite(rc, db);
+  }
+  if (applicationId != kApplicationId) {
+    return Refuse(SqliteOpenStatus::NotAStore,
+                  "it is a database of another program, application id " + std::to_string(applicationId));
+  }
+  if (format > kFormatVersion) {
+    // Kept in place for the newer game; this one runs without saving.
+    return Refuse(SqliteOpenStatus::Unusable,
+                  "it was saved by a newer version of the game, format " + std::to_string(format));
+  }
+
+  sqlite3_stmt* raw = nullptr;
+  rc = sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_schema", -1, &raw, nullptr);
+  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> schema(raw, sqlite3_finalize);
+  if (rc != SQLITE_OK) return RefuseFromSqlite(rc, db);
+  int objects = 0;
+  bool schemaMatches = format == kFormatVersion;
+  while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
+    ++objects;
+    const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 0));
+    schemaMatches = schemaMatches && sql != nullptr && std::strcmp(sql, kCreateTable) == 0;
+  }
+  if (rc != SQLITE_DONE) return RefuseFromSqlite(rc, db);
+  if (!schemaMatches || objects != 1) {
+    return Refuse(SqliteOpenStatus::NotAStore, "its tables are not those of a save of this game");
+  }
+
+  rc = sqlite3_prepare_v2(db, "SELECT key, kind, ivalue, fvalue FROM kv", -1, &raw, nullptr);
+  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> rows(raw, sqlite3_finalize);
+  if (rc != SQLITE_OK) return RefuseFromSqlite(rc, db);
+  while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0));
+    const std::string_view key(text != nullptr ? text : "", static_cast<size_t>(sqlite3_column_bytes(rows.get(), 0)));
+    if (const std::optional<StoredValue> value = DecodeValue(rows.get())) {
+      contents.values.Set(key, *value);
+    } else {
+      // One edited row must not cost the player the rest of the progress.
+      contents.badRows.push_back(BadRow{std::string(key), "its value is not a 32-bit integer or float"});
+    }
+  }
+  if (rc != SQLITE_DONE) return RefuseFromSqlite(rc, db);
+  return std::nullopt;
+}
+
+/// The file as an SQLite URI that opens it as immutable: no locks, no log, no -shm.
+std::string ImmutableUri(const fs::path& file) {
+  std::string uri = "file:";
+  for (const char c : fs::absolute(file).string()) {
+    if (c == '?' || c == '#' || c == '%') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
 }
 
 }  // namespace
@@ -197,57 +275,8 @@ OpenResult SqliteKeyValueStore::Load(const fs::path& file) {
   // Until the file proves to be a save, leave it exactly as found, log file included.
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-  int64_t applicationId = 0;
-  int64_t format = 0;
-  if ((rc = QueryRow(db.get(), "PRAGMA application_id",
-                     [&](sqlite3_stmt* row) { applicationId = sqlite3_column_int64(row, 0); })) != SQLITE_OK ||
-      (rc = QueryRow(db.get(), "PRAGMA user_version",
-                     [&](sqlite3_stmt* row) { format = sqlite3_column_int64(row, 0); })) != SQLITE_OK) {
-    return RefuseFromSqlite(rc, db.get());
-  }
-  if (applicationId != kApplicationId) {
-    return Refuse(SqliteOpenStatus::NotAStore,
-                  "it is a database of another program, application id " + std::to_string(applicationId));
-  }
-  if (format > kFormatVersion) {
-    // Kept in place for the newer game; this one runs without saving.
-    return Refuse(SqliteOpenStatus::Unusable,
-                  "it was saved by a newer version of the game, format " + std::to_string(format));
-  }
-
-  sqlite3_stmt* rawStatement = nullptr;
-  rc = sqlite3_prepare_v2(db.get(), "SELECT sql FROM sqlite_schema", -1, &rawStatement, nullptr);
-  Statement schema(rawStatement);
-  if (rc != SQLITE_OK) return RefuseFromSqlite(rc, db.get());
-  int objects = 0;
-  bool schemaMatches = format == kFormatVersion;
-  while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
-    ++objects;
-    const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 0));
-    schemaMatches = schemaMatches && sql != nullptr && std::strcmp(sql, kCreateTable) == 0;
-  }
-  if (rc != SQLITE_DONE) return RefuseFromSqlite(rc, db.get());
-  if (!schemaMatches || objects != 1) {
-    return Refuse(SqliteOpenStatus::NotAStore, "its tables are not those of a save of this game");
-  }
-
-  rc = sqlite3_prepare_v2(db.get(), "SELECT key, kind, ivalue, fvalue FROM kv", -1, &rawStatement, nullptr);
-  Statement rows(rawStatement);
-  if (rc != SQLITE_OK) return RefuseFromSqlite(rc, db.get());
-  ValueMap values;
-  while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0));
-    const std::string_view key(text != nullptr ? text : "", static_cast<size_t>(sqlite3_column_bytes(rows.get(), 0)));
-    const std::optional<StoredValue> value = DecodeValue(rows.get());
-    if (!value) {
-      return Refuse(SqliteOpenStatus::NotAStore,
-                    "the value of \"" + std::string(key) + "\" is not a 32-bit integer or float");
-    }
-    values.Set(key, *value);
-  }
-  if (rc != SQLITE_DONE) return RefuseFromSqlite(rc, db.get());
-  rows.reset();
-  schema.reset();
+  SaveContents contents;
+  if (std::optional<OpenResult> refused = ReadSave(db.get(), contents)) return std::move(*refused);
 
   // The file is a save: from here on, settings for the game's writes. Saves are made in
   // WAL mode, so this only changes a file someone switched back by hand.
@@ -264,13 +293,74 @@ OpenResult SqliteKeyValueStore::Load(const fs::path& file) {
   // A lock held by another program fails the write at once rather than stalling a frame.
   sqlite3_busy_timeout(db.get(), 0);
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  sqlite3_stmt* rawStatement = nullptr;
   rc = sqlite3_prepare_v3(db.get(), kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &rawStatement, nullptr);
   Statement upsert(rawStatement);
   if (rc != SQLITE_OK) return RefuseFromSqlite(rc, db.get());
 
   std::unique_ptr<SqliteKeyValueStore> store(
-      new SqliteKeyValueStore(file, std::move(db), std::move(upsert), std::move(values)));
-  return OpenResult{SqliteOpenStatus::Opened, std::move(store), {}};
+      new SqliteKeyValueStore(file, std::move(db), std::move(upsert), std::move(contents.values)));
+  return OpenResult{SqliteOpenStatus::Opened, std::move(store), {}, std::move(contents.badRows)};
+}
+
+SaveContents SqliteKeyValueStore::ReadValues(const fs::path& file) {
+  const auto refuse = [](OpenResult refused) {
+    SaveContents contents;
+    contents.status = refused.status;
+    contents.reason = std::move(refused.reason);
+    return contents;
+  };
+  std::error_code ec;
+  const fs::file_status status = fs::status(file, ec);
+  if (status.type() == fs::file_type::not_found) return refuse(Refuse(SqliteOpenStatus::Unusable, "there is no save yet"));
+  if (ec) return refuse(Refuse(SqliteOpenStatus::Unusable, ec.message()));
+  if (!fs::is_regular_file(status)) return refuse(Refuse(SqliteOpenStatus::Unusable, "it is not a regular file"));
+  if (std::optional<OpenResult> refused = CheckHeader(file)) return refuse(std::move(*refused));
+
+  SaveContents contents;
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  Connection db(raw);
+  if (rc == SQLITE_OK) sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  std::optional<OpenResult> refused = rc == SQLITE_OK ? ReadSave(db.get(), contents) : RefuseFromSqlite(rc, db.get());
+  // A WAL save needs its -shm index, which a read-only folder or a full disk may not let
+  // SQLite make. With no log beside the file, the main file alone is the whole save and can
+  // be read as immutable; with a log it cannot, since immutable reads ignore the log. A
+  // file that is busy is being written by someone, so it is not read past its locks.
+  const int primary = (db ? sqlite3_errcode(db.get()) : rc) & 0xff;
+  if (refused && refused->status == SqliteOpenStatus::Unusable && primary != SQLITE_BUSY && primary != SQLITE_LOCKED &&
+      !HasLeftoverLog(file)) {
+    contents = SaveContents();
+    db.reset();
+    raw = nullptr;
+    rc = sqlite3_open_v2(ImmutableUri(file).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    db.reset(raw);
+    std::optional<OpenResult> again = rc == SQLITE_OK ? ReadSave(db.get(), contents) : RefuseFromSqlite(rc, db.get());
+    if (!again || again->status == SqliteOpenStatus::NotAStore) refused = std::move(again);
+  }
+  if (refused) return refuse(std::move(*refused));
+  contents.status = SqliteOpenStatus::Opened;
+  return contents;
+}
+
+std::string SqliteKeyValueStore::DropRows(const std::vector<BadRow>& rows) {
+  sqlite3_stmt* raw = nullptr;
+  // By bytes, so a key stored as a blob goes too.
+  int rc = sqlite3_prepare_v2(db_.get(), "DELETE FROM kv WHERE CAST(key AS BLOB) = ?1", -1, &raw, nullptr);
+  Statement remove(raw);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  for (size_t i = 0; rc == SQLITE_OK && i < rows.size(); ++i) {
+    const std::string& key = rows[i].key;
+    sqlite3_bind_blob(remove.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    rc = sqlite3_step(remove.get());
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    sqlite3_reset(remove.get());
+  }
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return {};
+  std::string error = sqlite3_errmsg(db_.get());
+  if (sqlite3_get_autocommit(db_.get()) == 0) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  return error;
 }
 
 SqliteKeyValueStore::SqliteKeyValueStore(fs::path file, Connection db, Statement upsert, ValueMap values)
@@ -278,6 +368,8 @@ SqliteKeyValueStore::SqliteKeyValueStore(fs::path file, Connection db, Statement
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
   // A last try for values that could not be written; closing then checkpoints the log.
+  // There is no next frame to retry on, so a file kept busy for a moment is waited for.
+  sqlite3_busy_timeout(db_.get(), kCloseWaitMs);
   if (!pending_.empty() && !WritePending()) {
     Log::Error("[Store] could not save " + std::to_string(pending_.size()) + " changed values to " + file_.string() +
                " before closing (" + lastError_ + "); they are lost");

@@ -6,8 +6,10 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/KeyValueStore.h"
+#include "platform/store/SaveLock.h"
 #include "platform/store/ValueMap.h"
 
 struct sqlite3;
@@ -20,6 +22,20 @@ enum class SqliteOpenStatus {
   Opened,     ///< the store is ready
   NotAStore,  ///< the file is not a readable save (damaged, empty or another program's); left untouched
   Unusable,   ///< the file could not be opened or created for writing; left untouched
+};
+
+/// A row of a save that holds no value this game writes (the file was edited by hand).
+struct BadRow {
+  std::string key;     ///< the key's bytes as stored
+  std::string reason;  ///< what is wrong with the value
+};
+
+/// A save read without writing to it: the values of its good rows.
+struct SaveContents {
+  SqliteOpenStatus status = SqliteOpenStatus::Unusable;
+  ValueMap values;              ///< set only when status is Opened
+  std::vector<BadRow> badRows;  ///< rows left out of values
+  std::string reason;           ///< why not, in plain words, when not Opened
 };
 
 /// The player's progress in one SQLite file.
@@ -43,14 +59,24 @@ class SqliteKeyValueStore final : public KeyValueStore {
     SqliteOpenStatus status = SqliteOpenStatus::Unusable;
     std::unique_ptr<SqliteKeyValueStore> store;  ///< set only when status is Opened
     std::string reason;                          ///< why not, in plain words, when not Opened
+    std::vector<BadRow> badRows;                 ///< rows left out of the store and still in the file
   };
+
+  /// How long closing waits for a file another program keeps busy (milliseconds).
+  static constexpr int kCloseWaitMs = 2000;
 
   /// The files SQLite may keep beside the database, named by suffix after its path.
   static constexpr std::array<std::string_view, 3> kCompanionSuffixes = {"-wal", "-shm", "-journal"};
 
-  /// Opens the save file, or creates an empty one when there is none. Never moves or
-  /// changes a file it turns down: the caller decides what to do with it.
+  /// Opens the save file, or creates an empty one when there is none (never replacing a
+  /// file that appears meanwhile). Never moves or changes a file it turns down: the caller
+  /// decides what to do with it, and with the bad rows of one it opens. Only the holder of
+  /// the save's lock (see OpenStore) may create the file.
   [[nodiscard]] static OpenResult Open(const std::filesystem::path& file);
+
+  /// Reads the values of an existing save without writing anything, for a copy of the game
+  /// that cannot or may not write it; the bad rows are left out.
+  [[nodiscard]] static SaveContents ReadValues(const std::filesystem::path& file);
 
   ~SqliteKeyValueStore() override;
   SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
@@ -66,6 +92,12 @@ class SqliteKeyValueStore final : public KeyValueStore {
   bool IsPersistent() const override { return true; }
 
   const std::filesystem::path& File() const { return file_; }
+
+  /// Deletes these rows from the file, in one transaction; returns why not, or empty.
+  [[nodiscard]] std::string DropRows(const std::vector<BadRow>& rows);
+
+  /// Keeps the save's lock until the store is closed.
+  void HoldLock(SaveLock lock) { lock_ = std::move(lock); }
 
  private:
   struct Closer {
@@ -86,6 +118,7 @@ class SqliteKeyValueStore final : public KeyValueStore {
   void ReportWriteFailure();
 
   std::filesystem::path file_;
+  SaveLock lock_;  ///< declared before db_ so the file is closed before the lock goes
   Connection db_;
   Statement upsert_;  ///< declared after db_ so it is finalized first
   ValueMap values_;

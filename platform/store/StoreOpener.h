@@ -30,13 +30,21 @@ struct StoreOptions {
 
 /// Opens the player's progress; never returns null.
 ///
-/// Creates the folder (with parents) when missing. A file that is not a readable save
-/// (damaged, empty, another program's database) is renamed aside with its -wal/-shm/
-/// -journal companions as "<file>.corrupt-YYYYMMDD-HHMMSS" (local time, "-2", "-3", ...
-/// added when taken), never deleted, and the game starts from defaults in a new file.
-/// When no file can be used (folder not creatable or read-only, file locked or saved by
-/// a newer game) the game runs on a MemoryKeyValueStore: IsPersistent() is false. Each
-/// of these logs one "[Store]" error line naming the paths and the reason.
+/// Creates the folder (with parents) when missing, then takes the save's lock
+/// ("<file>.lock", see SaveLock) for as long as the store lives: one running copy of the
+/// game holds the save. A file that is not a readable save (damaged, empty, another
+/// program's database) is renamed aside with its -wal/-shm/-journal companions as
+/// "<file>.corrupt-YYYYMMDD-HHMMSS" (local time, "-2", "-3", ... added when taken), never
+/// deleted, and the game starts from defaults in a new file. A save with a few bad rows
+/// is copied aside under such a name and keeps its good rows; the bad ones are dropped
+/// from it with one "[Store]" line per key.
+///
+/// When the save is held by another copy of the game, or can be read but not written
+/// (read-only file or folder, full disk), the game plays on a MemoryKeyValueStore holding
+/// a copy of it: IsPersistent() is false and nothing is written. When no file can be used
+/// at all (folder not creatable, file locked by another program or saved by a newer game)
+/// the memory store starts from defaults. Each of these logs one "[Store]" error line
+/// naming the paths and the reason.
 [[nodiscard]] std::unique_ptr<KeyValueStore> OpenStore(const StoreOptions& options);
 
 }  // namespace platform
