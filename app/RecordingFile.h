@@ -10,9 +10,10 @@
 /// Reading and writing recordings as files, with every failure said in one line.
 namespace RecordingFile {
 
-/// Larger files are refused before they are parsed (bytes). A real recording is far
-/// smaller: a 29 s autopilot run of level 26 is 193 KB, and the longest replay (3 minutes,
-/// both axes changing every frame) would be about 2 MB.
+/// Larger files are refused before they are parsed (bytes). Real recordings are far
+/// smaller: the longest autopilot run of the catalogue (level 150, 4,663 frames) is 592 KB,
+/// and the longest replay there can be (10,800 frames with both axes and a pedal changing
+/// every frame) is 2.5 MB.
 inline constexpr std::uintmax_t kLargestBytes = 64u << 20;
 
 /// A loaded recording, or the one line (naming the file) saying why it was refused.
