@@ -2,24 +2,51 @@
 
 #include <charconv>
 
+#include "app/GameScenes.h"
+#include "platform/Log.h"
+
 namespace {
 
-bool ParseCount(const std::string& text, int& out) {
+/// A whole number from `lowest` to `highest`, written in plain decimal digits.
+bool ParseNumber(const std::string& text, int lowest, int highest, int& out) {
   int value = 0;
   const char* end = text.data() + text.size();
   auto [at, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc() || at != end || value < 0) return false;
+  if (error != std::errc() || at != end || value < lowest || value > highest) return false;
   out = value;
   return true;
 }
 
+/// "WxH" with both sides in a size a window can have.
+bool ParseSize(const std::string& text, int& width, int& height) {
+  constexpr int kSmallest = 64, kLargest = 8192;
+  const std::size_t cross = text.find('x');
+  if (cross == std::string::npos) return false;
+  int w = 0, h = 0;
+  if (!ParseNumber(text.substr(0, cross), kSmallest, kLargest, w) ||
+      !ParseNumber(text.substr(cross + 1), kSmallest, kLargest, h)) {
+    return false;
+  }
+  width = w;
+  height = h;
+  return true;
+}
+
+std::string Quoted(const std::string& text) { return "'" + platform::Log::Printable(text) + "'"; }
+
 }  // namespace
+
+bool CommandLine::IsWindowedPlay() const {
+  return !headless && !frames && !level && !scene && !autopilot && !validateLevels && !dumpStore &&
+         recordFile.empty() && replayFile.empty() && screenshotFile.empty() && !fpsReport;
+}
 
 std::string CommandLine::Usage() {
   return "usage: parking [options]\n"
          "  --headless          run without a window or sound (the default when there is no display)\n"
-         "  --frames N          run N frames headless, then exit (default 600)\n"
-         "  --level K           start in the play scene at level index K (0 is Level 1)\n"
+         "  --frames N          run N frames (1 to 1000000), then exit (headless default 600)\n"
+         "  --level K           start in the play scene at level index K (0 is Level 1; 0 to 1000000,\n"
+         "                      past the last level one of the later levels is drawn, as for a player)\n"
          "  --scene N           start at build index N (0 boot, 1 menu, 2 play)\n"
          "  --autopilot         let the autopilot drive the level (with --level), then print the result as JSON\n"
          "  --validate-levels   play every level with the autopilot; print the failures and a summary\n"
@@ -31,44 +58,32 @@ std::string CommandLine::Usage() {
          "                      (off screen when there is no display)\n"
          "  --fps-report        after the run, print fps, CPU time and draw calls per frame, the time\n"
          "                      to the first frame and the peak memory (uncapped unless --fps-cap)\n"
-         "  --fps-cap N         draw at most N frames per second (default 60; 0 for no cap)\n"
+         "  --fps-cap N         draw at most N frames per second (default 60; 0 for no cap; at most 1000)\n"
          "  --window WxH        the window's size (default 1280x720; 720x1280 for portrait)\n"
-         "  --save-dir DIR      keep the saved progress in DIR instead of the user's data folder\n"
-         "                      (autopilot, validation and replay runs play on a fresh in-memory save\n"
-         "                      unless this is given)\n"
+         "  --save-dir DIR      keep the saved progress (and the log of windowed play) in DIR instead of\n"
+         "                      the user's data folder; every scripted run (any option but --window,\n"
+         "                      --fps-cap and --verbose) plays on a fresh in-memory save unless this is given\n"
+         "  --verbose           windowed play: print the log here as well as in parking.log beside the save\n"
          "  --help              show this list";
 }
 
-namespace {
-
-/// "WxH" with both sides in a size a window can have.
-bool ParseSize(const std::string& text, int& width, int& height) {
-  constexpr int kSmallest = 64, kLargest = 8192;
-  const std::size_t cross = text.find('x');
-  if (cross == std::string::npos) return false;
-  int w = 0, h = 0;
-  if (!ParseCount(text.substr(0, cross), w) || !ParseCount(text.substr(cross + 1), h)) return false;
-  if (w < kSmallest || h < kSmallest || w > kLargest || h > kLargest) return false;
-  width = w;
-  height = h;
-  return true;
-}
-
-}  // namespace
-
 CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine options;
+  const int lastScene = GameScenes().size() - 1;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     // The option's value, or null when the command line ends first.
     auto value = [&]() -> const std::string* { return i + 1 < arguments.size() ? &arguments[++i] : nullptr; };
-    auto count = [&](const char* name, std::optional<int>& out) -> std::string {
+    auto number = [&](const char* name, int lowest, int highest, const char* what, std::optional<int>& out) {
       const std::string* text = value();
       int parsed = 0;
-      if (!text) return std::string(name) + " needs a number";
-      if (!ParseCount(*text, parsed)) return std::string(name) + " needs a whole number of 0 or more, not '" + *text + "'";
+      if (!text) return std::string(name) + " needs " + what;
+      if (!ParseNumber(*text, lowest, highest, parsed)) {
+        return std::string(name) + " needs " + what + " from " + std::to_string(lowest) + " to " +
+               std::to_string(highest) + ", not " + Quoted(*text);
+      }
       out = parsed;
-      return {};
+      return std::string();
     };
     auto path = [&](const char* name, std::filesystem::path& out) -> std::string {
       const std::string* text = value();
@@ -81,12 +96,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
       options.headless = true;
     } else if (argument == "--help" || argument == "-h") {
       options.help = true;
+    } else if (argument == "--verbose") {
+      options.verbose = true;
     } else if (argument == "--frames") {
-      error = count("--frames", options.frames);
+      error = number("--frames", 1, CommandLine::kMostFrames, "a number of frames", options.frames);
     } else if (argument == "--level") {
-      error = count("--level", options.level);
+      error = number("--level", 0, CommandLine::kHighestLevel, "a level index", options.level);
     } else if (argument == "--scene") {
-      error = count("--scene", options.scene);
+      error = number("--scene", 0, lastScene, "a build index", options.scene);
     } else if (argument == "--autopilot") {
       options.autopilot = true;
     } else if (argument == "--validate-levels") {
@@ -100,23 +117,27 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (argument == "--screenshot") {
       error = path("--screenshot", options.screenshotFile);
     } else if (argument == "--fps-cap") {
-      error = count("--fps-cap", options.fpsCap);
+      error = number("--fps-cap", 0, CommandLine::kHighestFpsCap, "frames per second", options.fpsCap);
     } else if (argument == "--fps-report") {
       options.fpsReport = true;
     } else if (argument == "--window") {
       const std::string* text = value();
       if (!text || !ParseSize(*text, options.windowWidth, options.windowHeight)) {
         error = "--window needs a size such as 1280x720 (each side 64 to 8192)";
+        if (text) error += ", not " + Quoted(*text);
       }
     } else if (argument == "--save-dir") {
       error = path("--save-dir", options.saveDir);
     } else {
-      error = "unknown option '" + argument + "' (see parking --help)";
+      error = "unknown option " + Quoted(argument) + " (see parking --help)";
     }
     if (!error.empty()) return {std::nullopt, error};
   }
   if (options.autopilot && !options.replayFile.empty()) {
     return {std::nullopt, "--autopilot and --replay cannot be used together"};
+  }
+  if (!options.recordFile.empty() && (!options.screenshotFile.empty() || options.fpsReport)) {
+    return {std::nullopt, "--record runs headless; it cannot be drawn with --screenshot or --fps-report"};
   }
   return {options, {}};
 }

@@ -7,8 +7,15 @@
 
 /// What the player or a script asked for on the command line.
 struct CommandLine {
+  /// Upper bounds of the numeric options: far beyond any real use, small enough that no
+  /// arithmetic on them (a level index plus one, frames times a frame's length) overflows.
+  static constexpr int kMostFrames = 1'000'000;    ///< about 4.6 hours at 60 frames per second
+  static constexpr int kHighestLevel = 1'000'000;  ///< level index; past the catalogue a later level is drawn
+  static constexpr int kHighestFpsCap = 1000;      ///< frames per second
+
   bool headless = false;
   bool help = false;
+  bool verbose = false;       ///< windowed play also echoes its log to the console
   std::optional<int> frames;  ///< frames to run headless (600 when not given)
   std::filesystem::path saveDir;
   std::optional<int> level;   ///< start in the play scene at this level index
@@ -24,6 +31,11 @@ struct CommandLine {
   int windowWidth = 1280;     ///< window (or off-screen picture) size, points
   int windowHeight = 720;
 
+  /// True for the player's own game in a window: nothing but window size, frame cap, save
+  /// folder and --verbose asked for. Every other run is scripted: it plays on a fresh
+  /// in-memory save unless --save-dir is given, and logs to standard error.
+  bool IsWindowedPlay() const;
+
   /// Every option, one per line.
   static std::string Usage();
 };
@@ -34,4 +46,5 @@ struct CommandLineResult {
   std::string error;
 };
 
+/// Refusal lines quote the offending values escaped (see platform::Log::Printable).
 CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments);

@@ -115,6 +115,7 @@ int RunWindowed(DesktopRunOptions options) {
     }
     window.SwapBuffers();
     if (frame == 1) firstFrameMilliseconds = Milliseconds(Clock::now() - kProcessStart);
+    if (options.afterFrame && !options.afterFrame(*engine)) break;
     if (options.frameRateCap > 0) {
       // Sleep out the rest of the frame instead of spinning (vsync may be off or missing).
       std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
@@ -123,6 +124,7 @@ int RunWindowed(DesktopRunOptions options) {
   }
   engine->store().Flush();
   const double seconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
+  if (options.atEnd) options.atEnd(*engine);
   engine.reset();
 
   if (options.fpsReport && frame > 0) {
@@ -132,7 +134,7 @@ int RunWindowed(DesktopRunOptions options) {
   }
   if (!options.screenshotFile.empty() && frame < shotFrame) {
     platform::Log::Error("[Render] the run ended before frame " + std::to_string(shotFrame) + "; no screenshot written to " +
-                         options.screenshotFile.string());
+                         platform::Log::Printable(options.screenshotFile.string()));
     result = 1;
   }
   return result;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,10 @@ struct DesktopRunOptions {
   bool playerInput = true;
   /// Extra objects for every play scene (the autopilot of the demo).
   PlaySceneExtras playSceneExtras;
+  /// When set, called after every frame; returning false ends the run (a session that is over).
+  std::function<bool(platform::Engine&)> afterFrame;
+  /// When set, called once the loop has ended, while the engine still exists (to read the result).
+  std::function<void(platform::Engine&)> atEnd;
 };
 
 /// Opens the window, draws the game with the GL renderer on the wall clock and returns

@@ -1,10 +1,11 @@
 #include "app/PlaySession.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
 
-#include "level/GameManager.h"
+#include "app/PlaySessionWatch.h"
 #include "level/InputRecorder.h"
 #include "level/InputReplayer.h"
 #include "platform/Engine.h"
@@ -12,9 +13,6 @@
 #include "progression/ProgressKeys.h"
 
 namespace {
-
-// The level-complete panel pays its reward the frame after it shows.
-constexpr int kFramesAfterTheEnd = 5;
 
 std::string HexFloat(float value) {
   char text[32];
@@ -47,34 +45,13 @@ PlaySessionResult RunPlaySession(PlaySessionOptions options) {
 
   platform::Engine engine(std::move(config));
   (void)engine.LoadSceneAsync(kPlayScene);
-  PlaySessionResult result;
-  double startedAt = -1;
-  int framesAfterEnd = -1;
-  const long long lastFrame = replay ? std::min(options.maxFrames, replay->endFrame) : options.maxFrames;
-  while (engine.time().frameCount() < lastFrame && framesAfterEnd != 0) {
+  PlaySessionWatch watch;
+  const long long lastFrame = replay ? std::min(options.maxFrames, replay->PlaybackFrames()) : options.maxFrames;
+  while (engine.time().frameCount() < lastFrame && !watch.over()) {
     engine.RunFrame();
-    GameManager* level = GameManager::instance.get();
-    if (!level || engine.activeScene().buildIndex() != kPlayScene) continue;
-    if (startedAt < 0) startedAt = engine.time().frameTime();
-    if (platform::GameObject* car = level->Player()) {
-      result.carPosition = car->transform().position();
-      result.carRotation = car->transform().rotation();
-    }
-    result.level = level->CurrentLevel();
-    result.hits = level->currentHitIndex;
-    if (framesAfterEnd > 0) {
-      --framesAfterEnd;
-    } else if (framesAfterEnd < 0 && (level->IsGameCompleted() || level->IsGameFailed())) {
-      result.completed = level->IsGameCompleted();
-      result.failed = level->IsGameFailed();
-      result.seconds = engine.time().frameTime() - startedAt;
-      framesAfterEnd = kFramesAfterTheEnd;
-    }
+    (void)watch.Observe(engine);
   }
-  if (!result.completed && !result.failed && startedAt >= 0) result.seconds = engine.time().frameTime() - startedAt;
-  result.frames = engine.time().frameCount();
-  result.coins = engine.store().GetInt(ProgressKeys::Coins.name);
-  result.savedKeys = engine.store().Entries();
+  PlaySessionResult result = watch.Result(engine);
   engine.store().Flush();
   return result;
 }

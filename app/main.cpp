@@ -2,9 +2,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,7 +11,12 @@
 #include "app/DesktopRunner.h"
 #include "app/GameScenes.h"
 #include "app/PlaySession.h"
+#include "app/PlaySessionWatch.h"
+#include "app/RecordingFile.h"
+#include "app/RunKind.h"
+#include "app/WindowedPlayLog.h"
 #include "level/Autopilot.h"
+#include "level/GameCatalogues.h"
 #include "level/InputRecording.h"
 #include "level/InputReplayer.h"
 #include "platform/Engine.h"
@@ -52,11 +55,8 @@ std::unique_ptr<platform::KeyValueStore> ScriptedRunStore(const CommandLine& opt
   return platform::OpenStore(StoreOptionsFor(options));
 }
 
-bool WriteFile(const std::filesystem::path& file, const std::string& text) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  return static_cast<bool>(out);
-}
+/// One line on the console about this run; values from outside come in escaped.
+void Say(const std::string& line) { std::fprintf(stderr, "parking: %s\n", line.c_str()); }
 
 int PrintSession(const CommandLine& options, const PlaySessionResult& result) {
   std::printf("%s\n", ResultJson(result).c_str());
@@ -64,21 +64,38 @@ int PrintSession(const CommandLine& options, const PlaySessionResult& result) {
   return 0;
 }
 
+/// Frames an autopilot run gets when none are asked for: the autopilot gives up after its
+/// own time limit, and the run ends a little later.
+long long AutopilotSessionFrames() { return static_cast<long long>((Autopilot{}.timeLimit + 10) * 60); }
+
+/// Past the catalogue the level controller draws one of the later levels, as it does for a
+/// player who has played them all; a script asking for such an index hears about it.
+void NoteLevelPastTheCatalogue(std::optional<int> level) {
+  const int count = GameCatalogues::Shared().levels().count();
+  if (!level || *level < count) return;
+  Say("level index " + std::to_string(*level) + " is past the last of the " + std::to_string(count) +
+      " levels; as for a player who has played them all, one of the later levels is drawn at random");
+}
+
 /// The recording named by --replay, or nothing after one line on what is wrong with it.
 std::shared_ptr<const InputRecording> LoadRecording(const CommandLine& options) {
-  std::ifstream in(options.replayFile, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "parking: cannot read the recording %s\n", options.replayFile.string().c_str());
-    return nullptr;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  InputRecordingLoad load = ParseInputRecording(text.str());
+  RecordingFile::Load load = RecordingFile::Read(options.replayFile);
   if (!load.recording) {
-    std::fprintf(stderr, "parking: recording %s %s\n", options.replayFile.string().c_str(), load.error.c_str());
+    Say(load.error);
     return nullptr;
   }
-  return std::make_shared<const InputRecording>(std::move(*load.recording));
+  const int cars = static_cast<int>(GameCatalogues::Shared().cars().templates.size());
+  if (load.recording->car >= cars) {
+    Say("recording " + platform::Log::Printable(options.replayFile.string()) + " line 1: car " +
+        std::to_string(load.recording->car) + " is not in the car list (0 to " + std::to_string(cars - 1) + ")");
+    return nullptr;
+  }
+  if (load.recording->endFrame > load.recording->PlaybackFrames()) {
+    Say("recording " + platform::Log::Printable(options.replayFile.string()) + " ends at frame " +
+        std::to_string(load.recording->endFrame) + "; the replay stops at frame " +
+        std::to_string(load.recording->PlaybackFrames()));
+  }
+  return load.recording;
 }
 
 int RunReplay(const CommandLine& options) {
@@ -96,14 +113,19 @@ int RunReplay(const CommandLine& options) {
 }
 
 int RunLevelSession(const CommandLine& options) {
+  if (!options.recordFile.empty() && options.frames && *options.frames > InputRecording::kLongestReplayFrames) {
+    Say("--record keeps at most " + std::to_string(InputRecording::kLongestReplayFrames) +
+        " frames (a replay stops there), not " + std::to_string(*options.frames));
+    return 2;
+  }
+  NoteLevelPastTheCatalogue(options.level);
   PlaySessionOptions session;
   session.store = ScriptedRunStore(options);
   session.level = options.level.value_or(0);
   if (options.frames) session.maxFrames = *options.frames;
   if (options.autopilot) {
     session.extras = AddAutopilot;
-    // The autopilot gives up after its own time limit; the run ends a little later.
-    if (!options.frames) session.maxFrames = static_cast<long long>((Autopilot{}.timeLimit + 10) * 60);
+    if (!options.frames) session.maxFrames = AutopilotSessionFrames();
   }
   std::shared_ptr<InputRecording> recording;
   if (!options.recordFile.empty()) {
@@ -111,11 +133,14 @@ int RunLevelSession(const CommandLine& options) {
     session.record = recording;
   }
   const PlaySessionResult result = RunPlaySession(std::move(session));
-  if (recording && !WriteFile(options.recordFile, recording->ToJsonLines())) {
-    std::fprintf(stderr, "parking: cannot write the recording %s\n", options.recordFile.string().c_str());
-    return 1;
+  if (recording) {
+    const std::string error = RecordingFile::Write(options.recordFile, *recording);
+    if (!error.empty()) {
+      Say(error);
+      return 1;
+    }
+    std::printf("%s\n", PoseJson(result).c_str());
   }
-  if (recording) std::printf("%s\n", PoseJson(result).c_str());
   return PrintSession(options, result);
 }
 
@@ -127,7 +152,8 @@ int RunHeadless(const CommandLine& options) {
 
   platform::EngineConfig config;
   config.scenes = GameScenes();
-  config.store = platform::OpenStore(storeOptions);
+  config.store = ScriptedRunStore(options);
+  if (!config.store) config.store = std::make_unique<platform::MemoryKeyValueStore>();
   const bool persistent = config.store->IsPersistent();
   platform::Engine engine(std::move(config));
   const int scene = options.scene.value_or(kBootScene);
@@ -173,49 +199,52 @@ int RunHeadlessDemo(const CommandLine& options) {
   return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  const CommandLineResult parsed = ParseCommandLine(arguments);
-  if (!parsed.options) {
-    std::fprintf(stderr, "parking: %s\n", parsed.error.c_str());
-    return 2;
-  }
-  const CommandLine& options = *parsed.options;
-  if (options.help) {
-    std::printf("%s\n", CommandLine::Usage().c_str());
-    return 0;
-  }
-  if (options.validateLevels) return ValidateLevels(std::cout);
-  const bool drawing = !options.screenshotFile.empty() || options.fpsReport;
-  if (!options.replayFile.empty() && !drawing) return RunReplay(options);
-  const bool asked = options.headless || options.level || options.scene || options.frames || options.autopilot ||
-                     !options.recordFile.empty() || options.dumpStore;
-  if (!drawing && !asked && !HasDisplay()) return RunHeadlessDemo(options);
-  if (!drawing && (options.headless || options.autopilot || !options.recordFile.empty() || !HasDisplay())) {
-    if (options.level || options.autopilot || !options.recordFile.empty()) return RunLevelSession(options);
-    return RunHeadless(options);
-  }
+DesktopRunOptions WindowOptionsFor(const CommandLine& options) {
   DesktopRunOptions desktop;
   desktop.scene = options.scene;
   desktop.level = options.level;
-  desktop.frames = options.frames.value_or(drawing && !options.fpsReport ? kScreenshotFrames : 0);
-  if (options.fpsReport && !options.frames) desktop.frames = kFpsReportFrames;
-  desktop.screenshotFile = options.screenshotFile;
-  desktop.fpsReport = options.fpsReport;
   desktop.saveDir = options.saveDir;
   desktop.width = options.windowWidth;
   desktop.height = options.windowHeight;
   desktop.offscreen = !HasDisplay();
+  return desktop;
+}
+
+int RunWindowedPlay(const CommandLine& options) {
+  const WindowedPlayLog log(platform::SaveFilePath(StoreOptionsFor(options)).parent_path(), options.verbose);
+  if (!log.notice().empty()) Say(log.notice());
+  DesktopRunOptions desktop = WindowOptionsFor(options);
+  desktop.frameRateCap = options.fpsCap.value_or(60);
+  return RunWindowed(std::move(desktop));
+}
+
+/// A scripted run in a window (or off screen): screenshots, frame figures, a drawn replay
+/// or autopilot, a level or scene opened straight away.
+int RunDrawn(const CommandLine& options) {
+  const bool drawing = !options.screenshotFile.empty() || options.fpsReport;
+  DesktopRunOptions desktop = WindowOptionsFor(options);
+  desktop.frames = options.frames.value_or(drawing && !options.fpsReport ? kScreenshotFrames : 0);
+  if (options.fpsReport && !options.frames) desktop.frames = kFpsReportFrames;
+  desktop.screenshotFile = options.screenshotFile;
+  desktop.fpsReport = options.fpsReport;
   desktop.vsync = !options.fpsReport;
-  desktop.frameRateCap = options.fpsCap.value_or(options.fpsReport || drawing ? 0 : 60);
+  desktop.frameRateCap = options.fpsCap.value_or(drawing ? 0 : 60);
+  desktop.store = ScriptedRunStore(options);
+  if (!desktop.store) desktop.store = std::make_unique<platform::MemoryKeyValueStore>();
+  NoteLevelPastTheCatalogue(options.level);
+
+  // The autopilot's run ends with the same result line as headless; with nothing but
+  // --fps-report it also runs as long, ending when the level does.
+  auto watch = std::make_shared<PlaySessionWatch>();
+  auto result = std::make_shared<PlaySessionResult>();
   if (options.autopilot) {
     desktop.playSceneExtras = AddAutopilot;
-  }
-  if (options.autopilot || !options.replayFile.empty()) {
-    desktop.store = ScriptedRunStore(options);
-    if (!desktop.store) desktop.store = std::make_unique<platform::MemoryKeyValueStore>();
+    const bool untilTheEnd = !options.frames && options.screenshotFile.empty();
+    if (untilTheEnd) desktop.frames = AutopilotSessionFrames();
+    desktop.afterFrame = [watch, untilTheEnd](platform::Engine& engine) {
+      return watch->Observe(engine) || !untilTheEnd;
+    };
+    desktop.atEnd = [watch, result](platform::Engine& engine) { *result = watch->Result(engine); };
   }
   if (!options.replayFile.empty()) {
     desktop.simulatedClock = true;
@@ -226,10 +255,38 @@ int main(int argc, char** argv) {
     desktop.level = recording->level;
     desktop.car = recording->car;
     desktop.randomSeed = recording->seed;
-    if (!options.frames) desktop.frames = std::max<long long>(recording->endFrame, 1);
+    if (!options.frames) desktop.frames = std::max<long long>(recording->PlaybackFrames(), 1);
     desktop.playSceneExtras = [recording](platform::Engine& engine) {
       engine.CreateObject("InputReplayer").AddComponent<InputReplayer>().recording = recording;
     };
   }
-  return RunWindowed(std::move(desktop));
+  const int status = RunWindowed(std::move(desktop));
+  if (options.autopilot && status != 3) {
+    std::printf("%s\n", ResultJson(*result).c_str());
+    if (options.dumpStore) std::printf("%s\n", StoreJson(result->savedKeys).c_str());
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const CommandLineResult parsed = ParseCommandLine(arguments);
+  if (!parsed.options) {
+    Say(parsed.error);
+    return 2;
+  }
+  const CommandLine& options = *parsed.options;
+  switch (ChooseRun(options, HasDisplay())) {
+    case RunKind::Help: std::printf("%s\n", CommandLine::Usage().c_str()); return 0;
+    case RunKind::ValidateLevels: return ValidateLevels(std::cout);
+    case RunKind::Replay: return RunReplay(options);
+    case RunKind::Demo: return RunHeadlessDemo(options);
+    case RunKind::LevelSession: return RunLevelSession(options);
+    case RunKind::HeadlessFrames: return RunHeadless(options);
+    case RunKind::Drawn: return RunDrawn(options);
+    case RunKind::WindowedPlay: return RunWindowedPlay(options);
+  }
+  return 0;
 }

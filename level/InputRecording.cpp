@@ -1,6 +1,8 @@
 #include "level/InputRecording.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <sstream>
 #include <utility>
 
@@ -26,18 +28,37 @@ std::optional<Kind> KindFromName(std::string_view name) {
   return std::nullopt;
 }
 
-/// The whole-number field `key`, or an error message.
-std::optional<long long> WholeNumber(const nlohmann::json& line, const char* key, std::string& error) {
+/// The whole-number field `key` from 0 to `highest`, or an error message.
+std::optional<long long> WholeNumber(const nlohmann::json& line, const char* key, std::string& error,
+                                     long long highest = std::numeric_limits<long long>::max()) {
   const auto found = line.find(key);
   if (found == line.end()) {
     error = std::string("'") + key + "' is missing";
     return std::nullopt;
   }
-  if (!found->is_number_integer() || found->get<long long>() < 0) {
+  // An unsigned value past the signed range would read back negative: refuse it too.
+  const bool whole = found->is_number_integer() && !(found->is_number_unsigned() && found->get<std::uint64_t>() >
+                                                                                       static_cast<std::uint64_t>(highest));
+  if (!whole || found->get<long long>() < 0 || found->get<long long>() > highest) {
     error = std::string("'") + key + "' must be a whole number of 0 or more";
+    if (highest != std::numeric_limits<long long>::max()) error += " and at most " + std::to_string(highest);
     return std::nullopt;
   }
   return found->get<long long>();
+}
+
+/// The seed: any unsigned 64-bit number.
+std::optional<std::uint64_t> Seed(const nlohmann::json& line, std::string& error) {
+  const auto found = line.find("seed");
+  if (found == line.end()) {
+    error = "'seed' is missing";
+    return std::nullopt;
+  }
+  if (!found->is_number_unsigned()) {
+    error = "'seed' must be a whole number from 0 to 18446744073709551615";
+    return std::nullopt;
+  }
+  return found->get<std::uint64_t>();
 }
 
 }  // namespace
@@ -67,6 +88,8 @@ std::string InputRecording::ToJsonLines() const {
   return out.str();
 }
 
+long long InputRecording::PlaybackFrames() const { return std::min(endFrame, kLongestReplayFrames); }
+
 InputRecordingLoad ParseInputRecording(std::string_view text) {
   InputRecording recording;
   std::istringstream in{std::string(text)};
@@ -88,13 +111,13 @@ InputRecordingLoad ParseInputRecording(std::string_view text) {
     if (!sawHeader) {
       if (!line.contains("recording")) return refuse("the first line must be the recording header");
       if (line["recording"] != 1) return refuse("unknown recording format (this game reads format 1)");
-      const auto level = WholeNumber(line, "level", error);
-      const auto car = level ? WholeNumber(line, "car", error) : std::nullopt;
-      const auto seed = car ? WholeNumber(line, "seed", error) : std::nullopt;
+      const auto level = WholeNumber(line, "level", error, InputRecording::kHighestLevel);
+      const auto car = level ? WholeNumber(line, "car", error, InputRecording::kHighestCar) : std::nullopt;
+      const auto seed = car ? Seed(line, error) : std::nullopt;
       if (!seed) return refuse(error);
       recording.level = static_cast<int>(*level);
       recording.car = static_cast<int>(*car);
-      recording.seed = static_cast<std::uint64_t>(*seed);
+      recording.seed = *seed;
       sawHeader = true;
       continue;
     }

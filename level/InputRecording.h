@@ -26,6 +26,13 @@ struct RecordedInput {
 /// "Vertical","value":0.5}`), and a last line `{"frame":F,"end":true}`. Frames count from
 /// the start of the run, which always begins by loading the play scene.
 struct InputRecording {
+  /// A replay stops at this frame whatever its end line says (frames): three minutes of
+  /// play, as long as a level session runs, headless or drawn.
+  static constexpr long long kLongestReplayFrames = 60 * 180;
+  /// Header values past these are refused: no real run has them, and they must fit an int.
+  static constexpr long long kHighestLevel = 1'000'000;
+  static constexpr long long kHighestCar = 1'000;
+
   int level = 0;
   int car = 0;
   std::uint64_t seed = 0;
@@ -33,6 +40,8 @@ struct InputRecording {
   long long endFrame = 0;
 
   std::string ToJsonLines() const;
+  /// The frames a replay of this recording runs: its end frame, at most kLongestReplayFrames.
+  long long PlaybackFrames() const;
 };
 
 /// A parsed recording, or why it was refused ("line 3: 'frame' must be a whole number").

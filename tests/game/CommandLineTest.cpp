@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/RunKind.h"
 
 namespace {
 
@@ -23,6 +24,16 @@ TEST(CommandLine, ReadsValuesAndSizes) {
   EXPECT_EQ(defaults.options->windowHeight, 720);
 }
 
+TEST(CommandLine, TakesTheEndsOfEveryRange) {
+  const CommandLineResult lowest = ParseCommandLine({"--level", "0", "--frames", "1", "--scene", "0", "--fps-cap", "0"});
+  ASSERT_TRUE(lowest.options) << lowest.error;
+  const CommandLineResult highest =
+      ParseCommandLine({"--level", "1000000", "--frames", "1000000", "--scene", "2", "--fps-cap", "1000"});
+  ASSERT_TRUE(highest.options) << highest.error;
+  EXPECT_EQ(highest.options->level, 1000000);
+  EXPECT_EQ(highest.options->scene, 2);
+}
+
 struct Refused {
   std::vector<std::string> arguments;
   const char* error;
@@ -30,19 +41,77 @@ struct Refused {
 
 TEST(CommandLine, RefusesBadOptionsInOneLine) {
   const std::vector<Refused> cases{
-      {{"--frames", "lots"}, "--frames needs a whole number of 0 or more, not 'lots'"},
-      {{"--level"}, "--level needs a number"},
-      {{"--window", "10x10"}, "--window needs a size such as 1280x720 (each side 64 to 8192)"},
-      {{"--window", "1280by720"}, "--window needs a size such as 1280x720 (each side 64 to 8192)"},
-      {{"--window", "x720"}, "--window needs a size such as 1280x720 (each side 64 to 8192)"},
+      {{"--frames", "lots"}, "--frames needs a number of frames from 1 to 1000000, not 'lots'"},
+      {{"--frames", "0"}, "--frames needs a number of frames from 1 to 1000000, not '0'"},
+      {{"--frames", "1000001"}, "--frames needs a number of frames from 1 to 1000000, not '1000001'"},
+      {{"--level"}, "--level needs a level index"},
+      {{"--level", "-1"}, "--level needs a level index from 0 to 1000000, not '-1'"},
+      // Past an int: from_chars says so rather than wrapping.
+      {{"--level", "99999999999"}, "--level needs a level index from 0 to 1000000, not '99999999999'"},
+      {{"--scene", "7"}, "--scene needs a build index from 0 to 2, not '7'"},
+      {{"--fps-cap", "5000"}, "--fps-cap needs frames per second from 0 to 1000, not '5000'"},
+      {{"--window", "10x10"}, "--window needs a size such as 1280x720 (each side 64 to 8192), not '10x10'"},
+      {{"--window", "1280by720"}, "--window needs a size such as 1280x720 (each side 64 to 8192), not '1280by720'"},
+      {{"--window", "x720"}, "--window needs a size such as 1280x720 (each side 64 to 8192), not 'x720'"},
+      {{"--window"}, "--window needs a size such as 1280x720 (each side 64 to 8192)"},
       {{"--replay", ""}, "--replay needs a file or folder"},
       {{"--autopilot", "--replay", "run.jsonl"}, "--autopilot and --replay cannot be used together"},
+      {{"--record", "run.jsonl", "--fps-report"},
+       "--record runs headless; it cannot be drawn with --screenshot or --fps-report"},
       {{"--fast"}, "unknown option '--fast' (see parking --help)"},
   };
   for (const Refused& c : cases) {
     const CommandLineResult parsed = ParseCommandLine(c.arguments);
     EXPECT_FALSE(parsed.options) << c.arguments.front();
     EXPECT_EQ(parsed.error, c.error);
+  }
+}
+
+TEST(CommandLine, RefusalsEchoValuesEscaped) {
+  // A title-setting escape sequence, a line break and a broken byte reach the console as text.
+  const std::vector<Refused> cases{
+      {{"\x1b]0;x\a"}, "unknown option '\\x1b]0;x\\x07' (see parking --help)"},
+      {{"--level", "1\n2"}, "--level needs a level index from 0 to 1000000, not '1\\n2'"},
+      {{"--frames", "\xff"}, "--frames needs a number of frames from 1 to 1000000, not '\\xff'"},
+      {{"--window", "\x1b[2J"}, "--window needs a size such as 1280x720 (each side 64 to 8192), not '\\x1b[2J'"},
+  };
+  for (const Refused& c : cases) {
+    const CommandLineResult parsed = ParseCommandLine(c.arguments);
+    EXPECT_EQ(parsed.error, c.error);
+  }
+}
+
+struct RunCase {
+  std::vector<std::string> arguments;
+  bool display;
+  RunKind kind;
+};
+
+TEST(CommandLine, OnlyThePlayersOwnGameIsWindowedPlay) {
+  // Windowed play alone uses the player's save and logs to a file; a level, a scene or a
+  // frame count asked for in a window is a scripted run like the headless ones.
+  const std::vector<RunCase> cases{
+      {{}, true, RunKind::WindowedPlay},
+      {{"--window", "720x1280", "--fps-cap", "30", "--verbose", "--save-dir", "saves"}, true, RunKind::WindowedPlay},
+      {{"--level", "3"}, true, RunKind::Drawn},
+      {{"--scene", "1"}, true, RunKind::Drawn},
+      {{"--frames", "100"}, true, RunKind::Drawn},
+      {{"--level", "3", "--screenshot", "a.png"}, false, RunKind::Drawn},
+      {{"--autopilot", "--level", "3", "--fps-report"}, false, RunKind::Drawn},
+      {{"--replay", "a.jsonl", "--fps-report"}, true, RunKind::Drawn},
+      {{"--replay", "a.jsonl"}, true, RunKind::Replay},
+      {{}, false, RunKind::Demo},
+      {{"--level", "3"}, false, RunKind::LevelSession},
+      {{"--autopilot", "--level", "3"}, true, RunKind::LevelSession},
+      {{"--headless"}, true, RunKind::HeadlessFrames},
+      {{"--validate-levels"}, true, RunKind::ValidateLevels},
+      {{"--help", "--level", "3"}, true, RunKind::Help},
+  };
+  for (const RunCase& c : cases) {
+    const CommandLineResult parsed = ParseCommandLine(c.arguments);
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(ChooseRun(*parsed.options, c.display), c.kind)
+        << (c.arguments.empty() ? "(none)" : c.arguments.front()) << (c.display ? " with" : " without") << " a display";
   }
 }
 

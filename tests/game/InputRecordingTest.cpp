@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "app/PlaySession.h"
+#include "app/RecordingFile.h"
 #include "level/InputRecording.h"
 
 namespace {
@@ -11,7 +15,7 @@ TEST(InputRecording, WritesAndReadsBackExactly) {
   InputRecording recording;
   recording.level = 25;
   recording.car = 3;
-  recording.seed = 123456789;
+  recording.seed = 0xffffffffffffffffULL;  // every 64-bit seed survives
   recording.inputs = {{10, 6, RecordedInput::Kind::GasDown, "", 0},
                       {10, 6, RecordedInput::Kind::Axis, "Vertical", 0.35f},
                       {42, 25, RecordedInput::Kind::Axis, "Horizontal", -0.123456789f},
@@ -24,7 +28,7 @@ TEST(InputRecording, WritesAndReadsBackExactly) {
   EXPECT_EQ(load.recording->inputs, recording.inputs) << "axis values survive to the last bit";
   EXPECT_EQ(load.recording->level, 25);
   EXPECT_EQ(load.recording->car, 3);
-  EXPECT_EQ(load.recording->seed, 123456789u);
+  EXPECT_EQ(load.recording->seed, 0xffffffffffffffffULL);
   EXPECT_EQ(load.recording->endFrame, 400);
 }
 
@@ -49,7 +53,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecording{"{\"recording\":2,\"level\":0,\"car\":0,\"seed\":1}\n",
                      "line 1: unknown recording format (this game reads format 1)"},
         BadRecording{"{\"recording\":1,\"level\":-3,\"car\":0,\"seed\":1}\n",
-                     "line 1: 'level' must be a whole number of 0 or more"},
+                     "line 1: 'level' must be a whole number of 0 or more and at most 1000000"},
+        // Past an int, and past a signed 64-bit number: refused, never wrapped round.
+        BadRecording{"{\"recording\":1,\"level\":4294967296,\"car\":0,\"seed\":1}\n",
+                     "line 1: 'level' must be a whole number of 0 or more and at most 1000000"},
+        BadRecording{"{\"recording\":1,\"level\":0,\"car\":18446744073709551615,\"seed\":1}\n",
+                     "line 1: 'car' must be a whole number of 0 or more and at most 1000"},
+        BadRecording{"{\"recording\":1,\"level\":0,\"car\":0,\"seed\":-1}\n",
+                     "line 1: 'seed' must be a whole number from 0 to 18446744073709551615"},
+        BadRecording{"{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9223372036854775808,"
+                     "\"end\":true}\n",
+                     "line 2: 'frame' must be a whole number of 0 or more"},
         BadRecording{"{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":3,\n",
                      "line 2: not a JSON object"},
         BadRecording{"{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"step\":3,\"input\":\"gear\"}\n",
@@ -104,6 +118,59 @@ TEST(InputReplay, ADeclineCountsOnlyWhenTheDeclineButtonIsUp) {
   const PlaySessionResult early = Replay(CrashIntoTheCones(45));
   EXPECT_EQ(early.hits, 2);
   EXPECT_FALSE(early.failed);
+}
+
+}  // namespace
+
+namespace {
+
+InputRecording ShortRecording() {
+  InputRecording recording;
+  recording.inputs = {{10, 6, RecordedInput::Kind::GasDown, "", 0}};
+  recording.endFrame = 20;
+  return recording;
+}
+
+TEST(RecordingFile, WritesAndReadsBack) {
+  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "recording-file-test.jsonl";
+  ASSERT_EQ(RecordingFile::Write(file, ShortRecording()), "");
+  const RecordingFile::Load load = RecordingFile::Read(file);
+  ASSERT_TRUE(load.recording) << load.error;
+  EXPECT_EQ(load.recording->inputs, ShortRecording().inputs);
+  std::filesystem::remove(file);
+}
+
+TEST(RecordingFile, AFullDiskIsAnError) {
+  // /dev/full takes the open and the buffered write; only the flush says the disk is full.
+  EXPECT_EQ(RecordingFile::Write("/dev/full", ShortRecording()),
+            "cannot write the recording /dev/full: No space left on device");
+  EXPECT_EQ(RecordingFile::Write("/no/such/folder/run.jsonl", ShortRecording()),
+            "cannot write the recording /no/such/folder/run.jsonl: No such file or directory");
+}
+
+TEST(RecordingFile, AFileWithoutEndIsRefusedAtTheLimit) {
+  // /dev/zero never ends: it is refused once past the limit, not read until memory runs out.
+  const RecordingFile::Load endless = RecordingFile::Read("/dev/zero");
+  EXPECT_FALSE(endless.recording);
+  EXPECT_EQ(endless.error, "the recording /dev/zero is larger than 64 MiB; no recording is that long");
+}
+
+TEST(RecordingFile, RefusalsNameTheFileEscaped) {
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "recording\nname\x1b";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / "bad\n.jsonl";
+  std::ofstream(file) << "{\"frame\":1,\"end\":true}\n";
+  const RecordingFile::Load load = RecordingFile::Read(file);
+  EXPECT_EQ(load.error, "recording " + (std::filesystem::path(::testing::TempDir()) / "recording\\nname\\x1b").string() +
+                            "/bad\\n.jsonl line 1: the first line must be the recording header");
+  std::filesystem::remove_all(folder);
+}
+
+TEST(InputReplay, AFarEndFrameStopsAtTheLongestReplay) {
+  InputRecording recording = ShortRecording();
+  recording.endFrame = 1'000'000'000'000;
+  EXPECT_EQ(recording.PlaybackFrames(), InputRecording::kLongestReplayFrames);
+  EXPECT_EQ(Replay(recording).frames, InputRecording::kLongestReplayFrames);
 }
 
 }  // namespace

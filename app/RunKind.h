@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/CommandLine.h"
+
+/// What kind of run a command line asks for.
+enum class RunKind {
+  Help,            ///< print the options
+  ValidateLevels,  ///< every level under the autopilot, headless
+  Replay,          ///< a recording played back headless
+  Demo,            ///< no display and nothing asked: the autopilot's tour off screen
+  LevelSession,    ///< one level headless (autopilot, recording, or just frames of it)
+  HeadlessFrames,  ///< frames of the game from its boot scene, headless
+  Drawn,           ///< a scripted run drawn in a window or off screen
+  WindowedPlay,    ///< the player's own game: the real save, the log in a file
+};
+
+/// The run `options` ask for, with or without a display to open a window on.
+RunKind ChooseRun(const CommandLine& options, bool hasDisplay);
