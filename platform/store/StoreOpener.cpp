@@ -71,37 +71,27 @@ struct Aside {
   std::string error;  ///< why not, when nothing could be kept
 };
 
-/// Renames the file and its companions to one free aside name.
-Aside MoveAside(const fs::path& file, std::chrono::system_clock::time_point now) {
-  const fs::path target = FreeAsideName(file, now);
-  if (target.empty()) return {{}, "no free name beside it"};
+enum class AsideBy { Moving, Copying };
 
-  Aside aside;
-  for (std::string_view suffix : FileSuffixes()) {
-    const fs::path from = WithSuffix(file, suffix);
-    if (!Exists(from)) continue;
-    const fs::path to = WithSuffix(target, suffix);
-    std::error_code ec;
-    fs::rename(from, to, ec);
-    if (ec) return {{}, "cannot rename " + from.string() + ": " + ec.message()};
-    if (aside.keptAs.empty()) aside.keptAs = to;
-  }
-  return aside;
-}
-
-/// Copies the file and its log to one free aside name, leaving the save in place. The -shm
-/// index is left out: SQLite rebuilds it from the log.
-Aside CopyAside(const fs::path& file, std::chrono::system_clock::time_point now) {
+/// Puts the file and its companions under one free aside name. Moving renames them all;
+/// copying leaves the save in place and skips the -shm index, which SQLite rebuilds from
+/// the log.
+Aside PutAside(const fs::path& file, std::chrono::system_clock::time_point now, AsideBy how) {
   const fs::path target = FreeAsideName(file, now);
   if (target.empty()) return {{}, "no free name beside it"};
   Aside aside;
   for (std::string_view suffix : FileSuffixes()) {
     const fs::path from = WithSuffix(file, suffix);
-    if (suffix == "-shm" || !Exists(from)) continue;
+    if ((how == AsideBy::Copying && suffix == "-shm") || !Exists(from)) continue;
     const fs::path to = WithSuffix(target, suffix);
     std::error_code ec;
-    fs::copy_file(from, to, ec);
-    if (ec) return {{}, "cannot copy " + from.string() + ": " + ec.message()};
+    if (how == AsideBy::Moving) {
+      fs::rename(from, to, ec);
+    } else {
+      fs::copy_file(from, to, ec);
+    }
+    const char* verb = how == AsideBy::Moving ? "cannot rename " : "cannot copy ";
+    if (ec) return {{}, verb + from.string() + ": " + ec.message()};
     if (aside.keptAs.empty()) aside.keptAs = to;
   }
   return aside;
@@ -127,11 +117,11 @@ std::string Printable(std::string_view key) {
 void DropBadRows(SqliteKeyValueStore& store, const std::vector<BadRow>& rows,
                  std::chrono::system_clock::time_point now) {
   const fs::path& file = store.File();
-  const Aside aside = CopyAside(file, now);
+  const Aside aside = PutAside(file, now, AsideBy::Copying);
   const std::string error = aside.error.empty() ? store.DropRows(rows) : "could not keep a copy aside: " + aside.error;
   for (const BadRow& row : rows) {
-    const std::string what = "[Store] " + file.string() + ": the row \"" + Printable(row.key) + "\" is left out (" +
-                             row.reason + ")";
+    const std::string what =
+        "[Store] " + file.string() + ": the row \"" + Printable(row.key) + "\" is left out (" + row.reason + ")";
     if (error.empty()) {
       Log::Error(what + "; dropped it from the save, the file as it was is kept as " + aside.keptAs.string());
     } else {
@@ -165,9 +155,8 @@ std::unique_ptr<KeyValueStore> ReadOnlyCopy(const fs::path& file, const std::str
 /// defaults when it cannot be read either.
 std::unique_ptr<KeyValueStore> NotWritable(const fs::path& file, const std::string& reason) {
   std::string readReason;
-  if (auto copy =
-          ReadOnlyCopy(file, "[Store] " + file.string() + " can be read but not written (" + reason + ")", kNotSaved,
-                       readReason)) {
+  if (auto copy = ReadOnlyCopy(file, "[Store] " + file.string() + " can be read but not written (" + reason + ")",
+                               kNotSaved, readReason)) {
     return copy;
   }
   const std::string also = readReason == reason ? "" : "; " + readReason;
@@ -224,7 +213,7 @@ std::unique_ptr<KeyValueStore> OpenStore(const StoreOptions& options) {
   const auto now = options.clock ? options.clock() : std::chrono::system_clock::now();
   SqliteKeyValueStore::OpenResult opened = SqliteKeyValueStore::Open(file);
   if (opened.status == SqliteOpenStatus::NotAStore) {
-    const Aside aside = MoveAside(file, now);
+    const Aside aside = PutAside(file, now, AsideBy::Moving);
     const std::string problem = "[Store] " + file.string() + " is not a readable save (" + opened.reason + ")";
     if (!aside.error.empty())
       return InMemory(problem + " and could not be kept aside (" + aside.error + ")" + std::string(kNotSaved));
