@@ -63,7 +63,8 @@ AutopilotResult PlayLevelWithAutopilot(int level, AutopilotRunOptions options) {
   session.level = level;
   session.car = options.car;
   session.store = std::move(options.store);
-  session.maxFrames = static_cast<long long>((options.timeLimit + kSpareSeconds) / platform::Engine::kHeadlessFrameSeconds);
+  session.maxFrames =
+      static_cast<long long>((options.timeLimit + kSpareSeconds) / platform::Engine::kHeadlessFrameSeconds);
   session.extras = [verdict, timeLimit = options.timeLimit](platform::Engine& engine) {
     Autopilot& autopilot = engine.CreateObject("Autopilot").AddComponent<Autopilot>();
     autopilot.timeLimit = timeLimit;
@@ -84,7 +85,7 @@ AutopilotResult PlayLevelWithAutopilot(int level, AutopilotRunOptions options) {
   if (!result.completed) {
     // The level goes on after the autopilot gives up; its time is the time it drove.
     if (verdict->finished) result.gameSeconds = verdict->seconds;
-    result.failure = !verdict->finished       ? "the autopilot did not finish"
+    result.failure = !verdict->finished         ? "the autopilot did not finish"
                      : verdict->failure.empty() ? "the level was not completed"
                                                 : verdict->failure;
   }

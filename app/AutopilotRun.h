@@ -8,20 +8,20 @@
 
 /// How one level went under the autopilot.
 struct AutopilotResult {
-  int level = 0;            ///< the level index as asked for (0-based)
-  bool completed = false;   ///< the level controller declared the level won
-  int hits = 0;             ///< barrier hits the level controller counted
-  double gameSeconds = 0;   ///< game time from the start of play to completion, or to giving up (s)
-  int coinsAfter = 0;       ///< the store's "coins" once the complete panel has paid
-  std::string failure;      ///< why the autopilot gave up; empty when completed
+  int level = 0;           ///< the level index as asked for (0-based)
+  bool completed = false;  ///< the level controller declared the level won
+  int hits = 0;            ///< barrier hits the level controller counted
+  double gameSeconds = 0;  ///< game time from the start of play to completion, or to giving up (s)
+  int coinsAfter = 0;      ///< the store's "coins" once the complete panel has paid
+  std::string failure;     ///< why the autopilot gave up; empty when completed
 };
 
 /// What a run plays with.
 struct AutopilotRunOptions {
-  int car = -1;                                     ///< written to "selectedcar"; -1 keeps the store's choice
-  std::unique_ptr<platform::KeyValueStore> store;   ///< null: a fresh in-memory store
-  double timeLimit = 120;                           ///< game time the autopilot gets (s)
-  bool quiet = true;                                ///< the game's info lines are silenced while it plays
+  int car = -1;                                    ///< written to "selectedcar"; -1 keeps the store's choice
+  std::unique_ptr<platform::KeyValueStore> store;  ///< null: a fresh in-memory store
+  double timeLimit = 120;                          ///< game time the autopilot gets (s)
+  bool quiet = true;                               ///< the game's info lines are silenced while it plays
 };
 
 /// Plays one level on a fresh headless engine the way a player would: a play session

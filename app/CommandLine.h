@@ -18,8 +18,8 @@ struct CommandLine {
   bool verbose = false;       ///< windowed play also echoes its log to the console
   std::optional<int> frames;  ///< frames to run headless (600 when not given)
   std::filesystem::path saveDir;
-  std::optional<int> level;   ///< start in the play scene at this level index
-  std::optional<int> scene;   ///< start at this build index
+  std::optional<int> level;  ///< start in the play scene at this level index
+  std::optional<int> scene;  ///< start at this build index
   bool autopilot = false;
   bool validateLevels = false;
   bool dumpStore = false;

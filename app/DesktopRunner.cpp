@@ -1,8 +1,5 @@
 #include "app/DesktopRunner.h"
 
-#include "platform/audio/OpenAlAudioDevice.h"
-#include "platform/input/SdlInputSource.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +12,8 @@
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/ProcessFigures.h"
+#include "platform/audio/OpenAlAudioDevice.h"
+#include "platform/input/SdlInputSource.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/Screenshot.h"
 #include "platform/store/StoreOpener.h"
@@ -118,8 +117,8 @@ int RunWindowed(DesktopRunOptions options) {
     if (options.afterFrame && !options.afterFrame(*engine)) break;
     if (options.frameRateCap > 0) {
       // Sleep out the rest of the frame instead of spinning (vsync may be off or missing).
-      std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
-                                              std::chrono::duration<double>(1.0 / options.frameRateCap)));
+      std::this_thread::sleep_until(
+          now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / options.frameRateCap)));
     }
   }
   engine->store().Flush();
@@ -133,8 +132,8 @@ int RunWindowed(DesktopRunOptions options) {
                 drawCalls / frame, firstFrameMilliseconds, platform::ProcessFigures::PeakRssMegabytes());
   }
   if (!options.screenshotFile.empty() && frame < shotFrame) {
-    platform::Log::Error("[Render] the run ended before frame " + std::to_string(shotFrame) + "; no screenshot written to " +
-                         platform::Log::Printable(options.screenshotFile.string()));
+    platform::Log::Error("[Render] the run ended before frame " + std::to_string(shotFrame) +
+                         "; no screenshot written to " + platform::Log::Printable(options.screenshotFile.string()));
     result = 1;
   }
   return result;

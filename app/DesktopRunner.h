@@ -17,19 +17,19 @@ struct DesktopRunOptions {
   std::optional<int> level;  ///< when set, straight into the play scene on this level (wins over `scene`)
   std::optional<int> car;    ///< when set, the car to drive (written as the selected car)
   std::optional<std::uint64_t> randomSeed;  ///< when set, the engine's random numbers start here
-  long long frames = 0;      ///< frames to run; 0 runs until the window closes
-  std::filesystem::path screenshotFile;  ///< when set, a PNG of one frame is written here
+  long long frames = 0;                     ///< frames to run; 0 runs until the window closes
+  std::filesystem::path screenshotFile;     ///< when set, a PNG of one frame is written here
   /// The frame (counted from 1) the screenshot shows; 0 takes the last frame of `frames`.
   long long screenshotFrame = 0;
-  bool fpsReport = false;    ///< print one line of frame rate and memory figures at the end
+  bool fpsReport = false;         ///< print one line of frame rate and memory figures at the end
   std::filesystem::path saveDir;  ///< save folder; empty: the player's own one
   /// When set, the game plays on this store instead (a scripted run's fresh in-memory save).
   std::unique_ptr<platform::KeyValueStore> store;
   /// Every frame advances the game by exactly 1/60 s, as off screen, whatever the wall clock
   /// says: a replay then takes the same physics steps as its recording.
   bool simulatedClock = false;
-  bool offscreen = false;    ///< no window: draw off screen (sets SDL_VIDEODRIVER=offscreen)
-  int width = 1280;          ///< window size (points)
+  bool offscreen = false;  ///< no window: draw off screen (sets SDL_VIDEODRIVER=offscreen)
+  int width = 1280;        ///< window size (points)
   int height = 720;
   bool vsync = true;
   /// Frames per second the loop waits for at most (0: as fast as it can). The game aims at 60,

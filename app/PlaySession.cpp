@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "app/PlaySessionWatch.h"
@@ -73,8 +72,9 @@ std::string ResultJson(const PlaySessionResult& result) {
 std::string PoseJson(const PlaySessionResult& result) {
   const core::Vector3& p = result.carPosition;
   const core::Quaternion& q = result.carRotation;
-  return "{\"position\":[\"" + HexFloat(p.x) + "\",\"" + HexFloat(p.y) + "\",\"" + HexFloat(p.z) + "\"],\"rotation\":[\"" +
-         HexFloat(q.x) + "\",\"" + HexFloat(q.y) + "\",\"" + HexFloat(q.z) + "\",\"" + HexFloat(q.w) + "\"]}";
+  return "{\"position\":[\"" + HexFloat(p.x) + "\",\"" + HexFloat(p.y) + "\",\"" + HexFloat(p.z) +
+         "\"],\"rotation\":[\"" + HexFloat(q.x) + "\",\"" + HexFloat(q.y) + "\",\"" + HexFloat(q.z) + "\",\"" +
+         HexFloat(q.w) + "\"]}";
 }
 
 std::string StoreJson(const std::vector<platform::StoreEntry>& entries) {

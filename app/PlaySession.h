@@ -29,14 +29,14 @@ struct PlaySessionOptions {
 };
 
 struct PlaySessionResult {
-  int level = 0;           ///< the level index played
+  int level = 0;  ///< the level index played
   bool completed = false;
   bool failed = false;
-  int hits = 0;            ///< barrier hits counted by the level controller
-  double seconds = 0;      ///< game time from the start of play to completion (or the end)
-  int coins = 0;           ///< "coins" after the run
+  int hits = 0;        ///< barrier hits counted by the level controller
+  double seconds = 0;  ///< game time from the start of play to completion (or the end)
+  int coins = 0;       ///< "coins" after the run
   long long frames = 0;
-  core::Vector3 carPosition;      ///< the car's last pose while it existed
+  core::Vector3 carPosition;  ///< the car's last pose while it existed
   core::Quaternion carRotation;
   std::vector<platform::StoreEntry> savedKeys;
 };

@@ -11,7 +11,8 @@ WindowedPlayLog::WindowedPlayLog(const std::filesystem::path& folder, bool verbo
     notice_ = error + "; logging here";
     return;
   }
-  if (!verbose) notice_ = "the log is in " + platform::Log::Printable(file_->path().string()) + " (--verbose shows it here)";
+  if (!verbose)
+    notice_ = "the log is in " + platform::Log::Printable(file_->path().string()) + " (--verbose shows it here)";
   previous_ = platform::Log::SetSink([file = file_, verbose](platform::LogLevel level, std::string_view line) {
     file->Write(level, line);
     if (verbose || level == platform::LogLevel::Error) platform::Log::ToStandardError(level, line);

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -164,7 +164,8 @@ int RunHeadless(const CommandLine& options) {
 
   const double wallSeconds = std::chrono::duration<double>(Clock::now() - started).count();
   std::printf(
-      "parking: %d frames headless, %.2f s game time, %lld physics steps, scene %d, %zu objects, store %s, %.3f s wall\n",
+      "parking: %d frames headless, %.2f s game time, %lld physics steps, scene %d, %zu objects, store %s, %.3f s "
+      "wall\n",
       frames, engine.time().frameTime(), engine.time().fixedStepCount(), engine.activeScene().buildIndex(),
       engine.objectCount(), persistent ? savePath.string().c_str() : "in memory", wallSeconds);
   if (options.dumpStore) std::printf("%s\n", StoreJson(engine.store().Entries()).c_str());
@@ -279,14 +280,23 @@ int main(int argc, char** argv) {
   }
   const CommandLine& options = *parsed.options;
   switch (ChooseRun(options, HasDisplay())) {
-    case RunKind::Help: std::printf("%s\n", CommandLine::Usage().c_str()); return 0;
-    case RunKind::ValidateLevels: return ValidateLevels(std::cout);
-    case RunKind::Replay: return RunReplay(options);
-    case RunKind::Demo: return RunHeadlessDemo(options);
-    case RunKind::LevelSession: return RunLevelSession(options);
-    case RunKind::HeadlessFrames: return RunHeadless(options);
-    case RunKind::Drawn: return RunDrawn(options);
-    case RunKind::WindowedPlay: return RunWindowedPlay(options);
+    case RunKind::Help:
+      std::printf("%s\n", CommandLine::Usage().c_str());
+      return 0;
+    case RunKind::ValidateLevels:
+      return ValidateLevels(std::cout);
+    case RunKind::Replay:
+      return RunReplay(options);
+    case RunKind::Demo:
+      return RunHeadlessDemo(options);
+    case RunKind::LevelSession:
+      return RunLevelSession(options);
+    case RunKind::HeadlessFrames:
+      return RunHeadless(options);
+    case RunKind::Drawn:
+      return RunDrawn(options);
+    case RunKind::WindowedPlay:
+      return RunWindowedPlay(options);
   }
   return 0;
 }

@@ -34,48 +34,48 @@ using Clock = std::chrono::steady_clock;
 // begin at the same point.
 const Clock::time_point kProcessStart = Clock::now();
 
-constexpr int kWidth = 1280;            // (px)
-constexpr int kHeight = 720;            // (px)
-constexpr int kDefaultBoxes = 60;       // about what a parking level draws
+constexpr int kWidth = 1280;       // (px)
+constexpr int kHeight = 720;       // (px)
+constexpr int kDefaultBoxes = 60;  // about what a parking level draws
 constexpr int kDefaultFrames = 600;
-constexpr float kBoxSpacing = 3.0f;     // (m) between box centres in the grid
-constexpr float kBoxSize = 1.6f;        // (m) edge length
-constexpr float kFieldOfView = 60.0f;   // (degrees) vertical
-constexpr float kNear = 0.1f;           // (m)
-constexpr float kFar = 500.0f;          // (m)
+constexpr float kBoxSpacing = 3.0f;    // (m) between box centres in the grid
+constexpr float kBoxSize = 1.6f;       // (m) edge length
+constexpr float kFieldOfView = 60.0f;  // (degrees) vertical
+constexpr float kNear = 0.1f;          // (m)
+constexpr float kFar = 500.0f;         // (m)
 
 // The few GL functions this program needs, filled from the current context.
-#define BASELINE_GL_FUNCTIONS(X)                                \
-  X(PFNGLATTACHSHADERPROC, AttachShader)                        \
-  X(PFNGLBINDBUFFERPROC, BindBuffer)                            \
-  X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                  \
-  X(PFNGLBUFFERDATAPROC, BufferData)                            \
-  X(PFNGLCLEARPROC, Clear)                                      \
-  X(PFNGLFLUSHPROC, Flush)                                      \
-  X(PFNGLCLEARCOLORPROC, ClearColor)                            \
-  X(PFNGLCOMPILESHADERPROC, CompileShader)                      \
-  X(PFNGLCREATEPROGRAMPROC, CreateProgram)                      \
-  X(PFNGLCREATESHADERPROC, CreateShader)                        \
-  X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                      \
-  X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                      \
-  X(PFNGLDELETESHADERPROC, DeleteShader)                        \
-  X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)            \
-  X(PFNGLDRAWELEMENTSPROC, DrawElements)                        \
-  X(PFNGLENABLEPROC, Enable)                                    \
-  X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)  \
-  X(PFNGLGENBUFFERSPROC, GenBuffers)                            \
-  X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                  \
-  X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)              \
-  X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                        \
-  X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                \
-  X(PFNGLGETSHADERIVPROC, GetShaderiv)                          \
-  X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)            \
-  X(PFNGLLINKPROGRAMPROC, LinkProgram)                          \
-  X(PFNGLSHADERSOURCEPROC, ShaderSource)                        \
-  X(PFNGLUNIFORM3FPROC, Uniform3f)                              \
-  X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                \
-  X(PFNGLUSEPROGRAMPROC, UseProgram)                            \
-  X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)          \
+#define BASELINE_GL_FUNCTIONS(X)                               \
+  X(PFNGLATTACHSHADERPROC, AttachShader)                       \
+  X(PFNGLBINDBUFFERPROC, BindBuffer)                           \
+  X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                 \
+  X(PFNGLBUFFERDATAPROC, BufferData)                           \
+  X(PFNGLCLEARPROC, Clear)                                     \
+  X(PFNGLFLUSHPROC, Flush)                                     \
+  X(PFNGLCLEARCOLORPROC, ClearColor)                           \
+  X(PFNGLCOMPILESHADERPROC, CompileShader)                     \
+  X(PFNGLCREATEPROGRAMPROC, CreateProgram)                     \
+  X(PFNGLCREATESHADERPROC, CreateShader)                       \
+  X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                     \
+  X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                     \
+  X(PFNGLDELETESHADERPROC, DeleteShader)                       \
+  X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)           \
+  X(PFNGLDRAWELEMENTSPROC, DrawElements)                       \
+  X(PFNGLENABLEPROC, Enable)                                   \
+  X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray) \
+  X(PFNGLGENBUFFERSPROC, GenBuffers)                           \
+  X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                 \
+  X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)             \
+  X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                       \
+  X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)               \
+  X(PFNGLGETSHADERIVPROC, GetShaderiv)                         \
+  X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)           \
+  X(PFNGLLINKPROGRAMPROC, LinkProgram)                         \
+  X(PFNGLSHADERSOURCEPROC, ShaderSource)                       \
+  X(PFNGLUNIFORM3FPROC, Uniform3f)                             \
+  X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)               \
+  X(PFNGLUSEPROGRAMPROC, UseProgram)                           \
+  X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)         \
   X(PFNGLVIEWPORTPROC, Viewport)
 
 namespace gl {
@@ -86,11 +86,11 @@ BASELINE_GL_FUNCTIONS(BASELINE_GL_DEFINE)
 
 /// Fills `gl::*` from the current context; the first missing name goes to `missing`.
 [[nodiscard]] bool LoadGl(std::string& missing) {
-#define BASELINE_GL_LOAD(type, name)                                      \
-  gl::name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));   \
-  if (!gl::name) {                                                        \
-    missing = "gl" #name;                                                 \
-    return false;                                                         \
+#define BASELINE_GL_LOAD(type, name)                                    \
+  gl::name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name)); \
+  if (!gl::name) {                                                      \
+    missing = "gl" #name;                                               \
+    return false;                                                       \
   }
   BASELINE_GL_FUNCTIONS(BASELINE_GL_LOAD)
 #undef BASELINE_GL_LOAD
@@ -139,18 +139,18 @@ Mat4 LookAt(Vec3 eye, Vec3 target, Vec3 up) {
   const Vec3 forward = Normalized(Sub(target, eye));
   const Vec3 side = Normalized(Cross(forward, up));
   const Vec3 trueUp = Cross(side, forward);
-  return {side.x, trueUp.x, -forward.x, 0,  //
-          side.y, trueUp.y, -forward.y, 0,  //
-          side.z, trueUp.z, -forward.z, 0,  //
+  return {side.x,          trueUp.x,          -forward.x,        0,  //
+          side.y,          trueUp.y,          -forward.y,        0,  //
+          side.z,          trueUp.z,          -forward.z,        0,  //
           -Dot(side, eye), -Dot(trueUp, eye), Dot(forward, eye), 1};
 }
 
 /// A box of edge `size` centred at `centre`, turned by `yaw` (radians) about the up axis.
 Mat4 BoxModel(Vec3 centre, float size, float yaw) {
   const float c = std::cos(yaw) * size, s = std::sin(yaw) * size;
-  return {c, 0, -s, 0,  //
-          0, size, 0, 0,  //
-          s, 0, c, 0,  //
+  return {c,        0,        -s,       0,  //
+          0,        size,     0,        0,  //
+          s,        0,        c,        0,  //
           centre.x, centre.y, centre.z, 1};
 }
 
@@ -234,9 +234,8 @@ BoxMesh MakeBoxMesh() {
     Vec3 normal, u, v;
   };
   const Face faces[6] = {
-      {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-      {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+      {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+      {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
   };
   std::vector<float> vertices;
   std::vector<unsigned short> indices;
@@ -328,8 +327,7 @@ int main(int argc, char** argv) {
                                         kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
   if (!context) {
-    platform::Log::Error(std::string("[Baseline] cannot open a window with a GL 3.3 core context: ") +
-                         SDL_GetError());
+    platform::Log::Error(std::string("[Baseline] cannot open a window with a GL 3.3 core context: ") + SDL_GetError());
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
     return 3;
@@ -357,9 +355,8 @@ int main(int argc, char** argv) {
   const float halfWidth = 0.5f * static_cast<float>(columns - 1) * kBoxSpacing;
   const float halfDepth = 0.5f * static_cast<float>(rows - 1) * kBoxSpacing;
   const float reach = std::max(halfWidth, halfDepth) + kBoxSpacing;
-  const Mat4 viewProjection =
-      Multiply(Perspective(kFieldOfView, static_cast<float>(kWidth) / kHeight, kNear, kFar),
-               LookAt({0, reach * 1.2f, reach * 1.8f}, {0, 0, 0}, {0, 1, 0}));
+  const Mat4 viewProjection = Multiply(Perspective(kFieldOfView, static_cast<float>(kWidth) / kHeight, kNear, kFar),
+                                       LookAt({0, reach * 1.2f, reach * 1.8f}, {0, 0, 0}, {0, 1, 0}));
   const Vec3 light = Normalized({0.4f, 1.0f, 0.3f});
 
   gl::Viewport(0, 0, kWidth, kHeight);

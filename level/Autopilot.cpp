@@ -79,10 +79,17 @@ void Autopilot::Frame() {
   }
   if (CheckOutcome()) return;
   switch (phase_) {
-    case Phase::Shift: Shift(); break;
-    case Phase::Drive: DriveStretch(); break;
-    case Phase::Stop: StopAtEnd(); break;
-    default: break;
+    case Phase::Shift:
+      Shift();
+      break;
+    case Phase::Drive:
+      DriveStretch();
+      break;
+    case Phase::Stop:
+      StopAtEnd();
+      break;
+    default:
+      break;
   }
 }
 
@@ -354,7 +361,7 @@ float Autopilot::ThrottleFor(double targetKmh, double speedKmh) {
   const double mass = car.carRigidbody->mass();
   const double radius = car.rearLW->radius;
   const double error = (targetKmh - speedKmh) / kKmhPerMetrePerSecond;  // (m/s)
-  const double wanted = std::clamp(kSpeedGain * error, -1.0, 1.0);    // (m/s^2)
+  const double wanted = std::clamp(kSpeedGain * error, -1.0, 1.0);      // (m/s^2)
   const double force = mass * wanted + kRollingShare * mass * kGravity + integral_;
   // Two driven wheels share the push.
   const double throttle = force * radius / 2 / std::max(torquePerThrottle_, 1.0);

@@ -33,15 +33,15 @@ class SimpleCarController;
 class Autopilot : public platform::Component {
  public:
   // Tuning.
-  float forwardSpeed = 6.0f;   ///< cruising speed in the forward gear (km/h)
-  float reverseSpeed = 3.5f;   ///< cruising speed backing up (km/h)
-  float arrivalSpeed = 1.5f;   ///< speed the car creeps at into the end of a stretch (km/h)
-  float slowingRate = 0.35f;   ///< deceleration planned for toward the end of a stretch (m/s^2)
-  float lookAhead = 1.8f;      ///< distance from the rear axle to the pursued point, forward (m)
+  float forwardSpeed = 6.0f;      ///< cruising speed in the forward gear (km/h)
+  float reverseSpeed = 3.5f;      ///< cruising speed backing up (km/h)
+  float arrivalSpeed = 1.5f;      ///< speed the car creeps at into the end of a stretch (km/h)
+  float slowingRate = 0.35f;      ///< deceleration planned for toward the end of a stretch (m/s^2)
+  float lookAhead = 1.8f;         ///< distance from the rear axle to the pursued point, forward (m)
   float reverseLookAhead = 1.5f;  ///< the same, backing up (m)
-  float overrun = 1.0f;        ///< how far past the end of the path it drives before it gives up (m)
-  double shiftPause = 0.25;    ///< standing still on the brake before driving off again (s)
-  double timeLimit = 120;      ///< game time allowed from the start to completion (s)
+  float overrun = 1.0f;           ///< how far past the end of the path it drives before it gives up (m)
+  double shiftPause = 0.25;       ///< standing still on the brake before driving off again (s)
+  double timeLimit = 120;         ///< game time allowed from the start to completion (s)
 
   /// The path to drive; when null, the path of the level the level controller plays, from
   /// the shared catalogue.
@@ -111,13 +111,13 @@ class Autopilot : public platform::Component {
   bool gasDown_ = false;
   bool brakeDown_ = false;
   float horizontal_ = 0;
-  double integral_ = 0;      // throttle trim for what the plain model misses (N)
+  double integral_ = 0;  // throttle trim for what the plain model misses (N)
   double startTime_ = 0;
-  double phaseTime_ = 0;     // when the current phase began
-  double lastDab_ = -1;      // when the brake was last dabbed
+  double phaseTime_ = 0;  // when the current phase began
+  double lastDab_ = -1;   // when the brake was last dabbed
   int stillFrames_ = 0;
-  double rearOffset_ = 0;    // rear axle behind the car's middle (m)
-  double wheelbase_ = 0;     // (m)
+  double rearOffset_ = 0;         // rear axle behind the car's middle (m)
+  double wheelbase_ = 0;          // (m)
   double torquePerThrottle_ = 0;  // motor torque per driven wheel at full throttle (N m)
   bool finished_ = false;
   bool completed_ = false;

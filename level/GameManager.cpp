@@ -89,14 +89,15 @@ void GameManager::Start() {
 
   if (levelCount > 0 && levels->Levels[currentLevel]) {
     levelObj = &host.Instantiate(*levels->Levels[currentLevel], {0, 0, 0}, core::Quaternion::identity());
-    playerSpawnPos = levelObj->transform().childCount() > 0 ? &levelObj->transform().GetChild(0)->gameObject()
-                                                            : levelObj.get();
+    playerSpawnPos =
+        levelObj->transform().childCount() > 0 ? &levelObj->transform().GetChild(0)->gameObject() : levelObj.get();
   }
 
   const int carCount = carlist ? static_cast<int>(carlist->Cars.size()) : 0;
   if (carCount > 0) {
     if (selectedCarNumber < 0 || selectedCarNumber >= carCount || !carlist->Cars[selectedCarNumber]) {
-      platform::Log::Error("[Level] car " + std::to_string(selectedCarNumber) + " is not in the car list; driving car 0");
+      platform::Log::Error("[Level] car " + std::to_string(selectedCarNumber) +
+                           " is not in the car list; driving car 0");
       selectedCarNumber = 0;
     }
     const core::Vector3 position = playerSpawnPos ? playerSpawnPos->transform().position() : core::Vector3{};

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -37,8 +36,8 @@ std::optional<long long> WholeNumber(const nlohmann::json& line, const char* key
     return std::nullopt;
   }
   // An unsigned value past the signed range would read back negative: refuse it too.
-  const bool whole = found->is_number_integer() && !(found->is_number_unsigned() && found->get<std::uint64_t>() >
-                                                                                       static_cast<std::uint64_t>(highest));
+  const bool whole = found->is_number_integer() && !(found->is_number_unsigned() &&
+                                                     found->get<std::uint64_t>() > static_cast<std::uint64_t>(highest));
   if (!whole || found->get<long long>() < 0 || found->get<long long>() > highest) {
     error = std::string("'") + key + "' must be a whole number of 0 or more";
     if (highest != std::numeric_limits<long long>::max()) error += " and at most " + std::to_string(highest);

@@ -33,13 +33,26 @@ void InputReplayer::Apply() {
     }
     if (!level) continue;
     switch (input.kind) {
-      case Kind::GasDown: level->OnPointerDown(); break;
-      case Kind::GasUp: level->OnPointerUp(); break;
-      case Kind::BrakeDown: level->OnBreakPointerDown(); break;
-      case Kind::BrakeUp: level->OnBreakPointerUp(); break;
-      case Kind::Gear: level->ToggleGear(); break;
-      case Kind::DeclineRevive: Decline(*level); break;
-      case Kind::Axis: break;
+      case Kind::GasDown:
+        level->OnPointerDown();
+        break;
+      case Kind::GasUp:
+        level->OnPointerUp();
+        break;
+      case Kind::BrakeDown:
+        level->OnBreakPointerDown();
+        break;
+      case Kind::BrakeUp:
+        level->OnBreakPointerUp();
+        break;
+      case Kind::Gear:
+        level->ToggleGear();
+        break;
+      case Kind::DeclineRevive:
+        Decline(*level);
+        break;
+      case Kind::Axis:
+        break;
     }
   }
 }

@@ -1,8 +1,8 @@
 #include "level/LevelCatalogue.h"
 
 #include "level/LevelPrefabsBuilder.h"
-#include "platform/Log.h"
 #include "platform/DataDirectory.h"
+#include "platform/Log.h"
 
 LevelFileLoad LevelCatalogue::LoadLevel(const std::filesystem::path& file) {
   LevelFileLoad load = LevelFile::Load(file);

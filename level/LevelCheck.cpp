@@ -152,10 +152,11 @@ std::string LevelCheck::Problem(const LevelSettings& level) {
   if (std::string problem = BoundsProblem(level, sweep); !problem.empty()) return problem;
   const ClearanceReport report = MeasureClearance(level, sweep);
   if (report.clearance < level.path.clearance) {
-    return Describe("the car passes %.3f m from barriers[%d] (path segment %d, near pose %d), closer than the promised "
-                    "%.3f m",
-                    static_cast<double>(report.clearance), report.barrier, report.segment, report.pose,
-                    static_cast<double>(level.path.clearance));
+    return Describe(
+        "the car passes %.3f m from barriers[%d] (path segment %d, near pose %d), closer than the promised "
+        "%.3f m",
+        static_cast<double>(report.clearance), report.barrier, report.segment, report.pose,
+        static_cast<double>(level.path.clearance));
   }
   return {};
 }

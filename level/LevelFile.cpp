@@ -13,17 +13,21 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr float kJoinTolerance = 0.05f;     // a gear change happens standing still (m)
-constexpr float kJoinYawTolerance = 1.0f;   // (degrees)
+constexpr float kJoinTolerance = 0.05f;    // a gear change happens standing still (m)
+constexpr float kJoinYawTolerance = 1.0f;  // (degrees)
 
 const char* GearName(PathGear gear) { return gear == PathGear::Forward ? "forward" : "reverse"; }
 
 const char* KindName(BarrierKind kind) {
   switch (kind) {
-    case BarrierKind::Cone: return "cone";
-    case BarrierKind::Wall: return "wall";
-    case BarrierKind::Kerb: return "kerb";
-    case BarrierKind::ParkedCar: return "parkedCar";
+    case BarrierKind::Cone:
+      return "cone";
+    case BarrierKind::Wall:
+      return "wall";
+    case BarrierKind::Kerb:
+      return "kerb";
+    case BarrierKind::ParkedCar:
+      return "parkedCar";
   }
   return "cone";
 }
@@ -31,10 +35,14 @@ const char* KindName(BarrierKind kind) {
 /// The colour a barrier gets when its file does not say.
 platform::Color DefaultColor(BarrierKind kind) {
   switch (kind) {
-    case BarrierKind::Cone: return {1.0f, 0.45f, 0.05f, 1};
-    case BarrierKind::Wall: return {0.78f, 0.76f, 0.72f, 1};
-    case BarrierKind::Kerb: return {0.85f, 0.85f, 0.85f, 1};
-    case BarrierKind::ParkedCar: return {0.2f, 0.35f, 0.7f, 1};
+    case BarrierKind::Cone:
+      return {1.0f, 0.45f, 0.05f, 1};
+    case BarrierKind::Wall:
+      return {0.78f, 0.76f, 0.72f, 1};
+    case BarrierKind::Kerb:
+      return {0.85f, 0.85f, 0.85f, 1};
+    case BarrierKind::ParkedCar:
+      return {0.2f, 0.35f, 0.7f, 1};
   }
   return {};
 }
@@ -226,7 +234,8 @@ bool ReadSpot(Reader& r, const Json& value, SpotSettings& spot) {
       !r.KnownKeys(value, field, {"position", "yaw", "baySize", "lines", "triggerCenter", "triggerSize"})) {
     return false;
   }
-  const Json* position = r.Member(value, field, "position", true, "the spot needs the middle of its bay, [x, y, z] (m)");
+  const Json* position =
+      r.Member(value, field, "position", true, "the spot needs the middle of its bay, [x, y, z] (m)");
   if (!position || !r.Vector(*position, field + ".position", spot.position, kPlace, "(x, y, z in m)")) return false;
   const Json* yaw = r.Member(value, field, "yaw", true, "the spot needs the bay's heading (degrees)");
   if (!yaw || !r.Number(*yaw, field + ".yaw", spot.yaw, kHeading)) return false;
@@ -237,7 +246,8 @@ bool ReadSpot(Reader& r, const Json& value, SpotSettings& spot) {
   }
   spot.bayWidth = bay[0];
   spot.bayLength = bay[1];
-  const Json* triggerSize = r.Member(value, field, "triggerSize", true, "the spot needs the size of its trigger box (m)");
+  const Json* triggerSize =
+      r.Member(value, field, "triggerSize", true, "the spot needs the size of its trigger box (m)");
   if (!triggerSize || !r.Vector(*triggerSize, field + ".triggerSize", spot.triggerSize, AboveUpTo(0, 100, "m"),
                                 "(width, height, length in m)")) {
     return false;
@@ -270,17 +280,24 @@ bool ReadSpot(Reader& r, const Json& value, SpotSettings& spot) {
 bool ReadBarrier(Reader& r, const Json& value, const std::string& field, BarrierSettings& barrier) {
   if (!r.Object(value, field) || !r.KnownKeys(value, field, {"kind", "position", "yaw", "size", "color"})) return false;
   const char* kinds = "must be one of \"cone\", \"wall\", \"kerb\", \"parkedCar\"";
-  const Json* kind = r.Member(value, field, "kind", true, "say what it is: \"cone\", \"wall\", \"kerb\" or \"parkedCar\"");
+  const Json* kind =
+      r.Member(value, field, "kind", true, "say what it is: \"cone\", \"wall\", \"kerb\" or \"parkedCar\"");
   if (!kind) return false;
   if (!kind->is_string()) return r.Fail(field + ".kind", kinds);
   const std::string& name = kind->get_ref<const std::string&>();
-  if (name == "cone") barrier.kind = BarrierKind::Cone;
-  else if (name == "wall") barrier.kind = BarrierKind::Wall;
-  else if (name == "kerb") barrier.kind = BarrierKind::Kerb;
-  else if (name == "parkedCar") barrier.kind = BarrierKind::ParkedCar;
-  else return r.Fail(field + ".kind", kinds);
+  if (name == "cone")
+    barrier.kind = BarrierKind::Cone;
+  else if (name == "wall")
+    barrier.kind = BarrierKind::Wall;
+  else if (name == "kerb")
+    barrier.kind = BarrierKind::Kerb;
+  else if (name == "parkedCar")
+    barrier.kind = BarrierKind::ParkedCar;
+  else
+    return r.Fail(field + ".kind", kinds);
 
-  const Json* position = r.Member(value, field, "position", true, "a barrier needs the middle of its base, [x, y, z] (m)");
+  const Json* position =
+      r.Member(value, field, "position", true, "a barrier needs the middle of its base, [x, y, z] (m)");
   if (!position || !r.Vector(*position, field + ".position", barrier.position, kPlace, "(x, y, z in m)")) return false;
   barrier.yaw = 0;
   if (const Json* yaw = r.Member(value, field, "yaw", false, "")) {
@@ -332,9 +349,12 @@ bool ReadPath(Reader& r, const Json& value, const SpawnSettings& spawn, LevelPat
     PathSegment& segment = path.segments[s];
     const Json* gear = r.Member(item, at, "gear", true, "say \"forward\" or \"reverse\"");
     if (!gear) return false;
-    if (gear->is_string() && gear->get_ref<const std::string&>() == "forward") segment.gear = PathGear::Forward;
-    else if (gear->is_string() && gear->get_ref<const std::string&>() == "reverse") segment.gear = PathGear::Reverse;
-    else return r.Fail(at + ".gear", "must be \"forward\" or \"reverse\"");
+    if (gear->is_string() && gear->get_ref<const std::string&>() == "forward")
+      segment.gear = PathGear::Forward;
+    else if (gear->is_string() && gear->get_ref<const std::string&>() == "reverse")
+      segment.gear = PathGear::Reverse;
+    else
+      return r.Fail(at + ".gear", "must be \"forward\" or \"reverse\"");
 
     const Json* poses = r.Member(item, at, "poses", true, "a segment needs its poses, [[x, z, yaw], ...]");
     if (!poses) return false;
@@ -352,8 +372,9 @@ bool ReadPath(Reader& r, const Json& value, const SpawnSettings& spawn, LevelPat
         const float gap = std::hypot(numbers[0] - before.x, numbers[1] - before.z);
         if (gap > LevelPath::kMaxPoseSpacing) {
           char problem[160];
-          std::snprintf(problem, sizeof problem, "is %.2f m from the pose before it; poses must be at most %.0f m apart",
-                        gap, LevelPath::kMaxPoseSpacing);
+          std::snprintf(problem, sizeof problem,
+                        "is %.2f m from the pose before it; poses must be at most %.0f m apart", gap,
+                        LevelPath::kMaxPoseSpacing);
           return r.Fail(poseField, problem);
         }
       }
@@ -366,8 +387,10 @@ bool ReadPath(Reader& r, const Json& value, const SpawnSettings& spawn, LevelPat
       }
     } else {
       const GroundPose& end = path.segments[s - 1].poses.back();
-      if (std::hypot(start.x - end.x, start.z - end.z) > kJoinTolerance || YawGap(start.yaw, end.yaw) > kJoinYawTolerance) {
-        return r.Fail(at + ".poses[0]", "must repeat the last pose of the segment before (gears change standing still)");
+      if (std::hypot(start.x - end.x, start.z - end.z) > kJoinTolerance ||
+          YawGap(start.yaw, end.yaw) > kJoinYawTolerance) {
+        return r.Fail(at + ".poses[0]",
+                      "must repeat the last pose of the segment before (gears change standing still)");
       }
     }
   }
@@ -421,7 +444,6 @@ LevelFileLoad Check(const Json& root, Reader& r) {
   }
   return {std::move(level), {}};
 }
-
 
 // Writing.
 
@@ -530,8 +552,9 @@ std::string LevelFile::Write(const LevelSettings& level) {
   for (const auto& [name, bit] : kLineNames) {
     if (s.lines & bit) lines += (lines.empty() ? "\"" : ", \"") + std::string(name) + "\"";
   }
-  out += "  \"spot\": {\"position\": " + List({s.position.x, s.position.y, s.position.z}) + ", \"yaw\": " +
-         Num(s.yaw, 2) + ", \"baySize\": " + List({s.bayWidth, s.bayLength}) + ", \"lines\": [" + lines + "],\n";
+  out += "  \"spot\": {\"position\": " + List({s.position.x, s.position.y, s.position.z}) +
+         ", \"yaw\": " + Num(s.yaw, 2) + ", \"baySize\": " + List({s.bayWidth, s.bayLength}) + ", \"lines\": [" +
+         lines + "],\n";
   out += "           \"triggerCenter\": " + List({s.triggerCenter.x, s.triggerCenter.y, s.triggerCenter.z}) +
          ", \"triggerSize\": " + List({s.triggerSize.x, s.triggerSize.y, s.triggerSize.z}) + "},\n";
 
@@ -539,8 +562,8 @@ std::string LevelFile::Write(const LevelSettings& level) {
   for (std::size_t i = 0; i < level.barriers.size(); ++i) {
     const BarrierSettings& b = level.barriers[i];
     out += i == 0 ? "\n" : ",\n";
-    out += "    {\"kind\": \"" + std::string(KindName(b.kind)) + "\", \"position\": " +
-           List({b.position.x, b.position.y, b.position.z}) + ", \"yaw\": " + Num(b.yaw, 2) +
+    out += "    {\"kind\": \"" + std::string(KindName(b.kind)) +
+           "\", \"position\": " + List({b.position.x, b.position.y, b.position.z}) + ", \"yaw\": " + Num(b.yaw, 2) +
            ", \"size\": " + List({b.size.x, b.size.y, b.size.z}) + ", \"color\": " + ColourText(b.color) + "}";
   }
   out += level.barriers.empty() ? "]" : "\n  ]";

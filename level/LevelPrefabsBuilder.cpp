@@ -32,10 +32,14 @@ struct Piece {
 
 std::string_view BarrierName(BarrierKind kind) {
   switch (kind) {
-    case BarrierKind::Cone: return "Cone";
-    case BarrierKind::Wall: return "Wall";
-    case BarrierKind::Kerb: return "Kerb";
-    case BarrierKind::ParkedCar: return "ParkedCar";
+    case BarrierKind::Cone:
+      return "Cone";
+    case BarrierKind::Wall:
+      return "Wall";
+    case BarrierKind::Kerb:
+      return "Kerb";
+    case BarrierKind::ParkedCar:
+      return "ParkedCar";
   }
   return "Barrier";
 }

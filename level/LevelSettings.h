@@ -60,10 +60,10 @@ struct LevelPath {
 
 /// The flat ground slab under the whole level; its top is at y = 0.
 struct GroundSettings {
-  float centerX = 0;   ///< (m)
-  float centerZ = 0;   ///< (m)
-  float width = 60;    ///< along x (m)
-  float length = 60;   ///< along z (m)
+  float centerX = 0;  ///< (m)
+  float centerZ = 0;  ///< (m)
+  float width = 60;   ///< along x (m)
+  float length = 60;  ///< along z (m)
   platform::Color color{0.33f, 0.34f, 0.36f, 1};
   platform::Color lineColor{0.95f, 0.95f, 0.92f, 1};  ///< the painted bay
 
@@ -91,11 +91,11 @@ inline constexpr std::uint8_t kAll = kLeft | kRight | kBack | kFront;
 
 /// The parking spot: a painted bay and, deep inside it, the trigger that ends the level.
 struct SpotSettings {
-  core::Vector3 position;        ///< middle of the bay, on the ground (m)
-  float yaw = 0;                 ///< from the bay's opening toward its back (degrees)
-  float bayWidth = 3;            ///< between the side lines (m)
-  float bayLength = 6;           ///< from the opening to the back line (m)
-  core::Vector3 triggerCenter;   ///< middle of the trigger box, in the bay's frame (m)
+  core::Vector3 position;                 ///< middle of the bay, on the ground (m)
+  float yaw = 0;                          ///< from the bay's opening toward its back (degrees)
+  float bayWidth = 3;                     ///< between the side lines (m)
+  float bayLength = 6;                    ///< from the opening to the back line (m)
+  core::Vector3 triggerCenter;            ///< middle of the trigger box, in the bay's frame (m)
   core::Vector3 triggerSize{1, 1.5f, 1};  ///< (m)
   std::uint8_t lines = BayLines::kOpenFront;
 
@@ -107,8 +107,8 @@ enum class BarrierKind : std::uint8_t { Cone, Wall, Kerb, ParkedCar };
 /// Something on the course the car must not touch.
 struct BarrierSettings {
   BarrierKind kind = BarrierKind::Cone;
-  core::Vector3 position;  ///< middle of its base (m)
-  float yaw = 0;           ///< (degrees)
+  core::Vector3 position;       ///< middle of its base (m)
+  float yaw = 0;                ///< (degrees)
   core::Vector3 size{1, 1, 1};  ///< width (x), height (y) and length (z) of its box (m)
   platform::Color color;
 

@@ -6,11 +6,11 @@
 /// footprint seen from above. Heights play no part; a kerb counts as tall as a wall, which
 /// keeps every check on the safe side.
 struct OrientedRect {
-  float x = 0;         ///< middle (m)
-  float z = 0;         ///< (m)
+  float x = 0;           ///< middle (m)
+  float z = 0;           ///< (m)
   float halfWidth = 0;   ///< half the size across, along the rect's right axis (m)
   float halfLength = 0;  ///< half the size along, along its forward axis (m)
-  float cosYaw = 1;    ///< of the yaw; forward is (sin, cos) and right is (cos, -sin)
+  float cosYaw = 1;      ///< of the yaw; forward is (sin, cos) and right is (cos, -sin)
   float sinYaw = 0;
 
   static OrientedRect Make(float x, float z, float yawDegrees, float width, float length) {

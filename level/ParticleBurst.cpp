@@ -22,8 +22,8 @@ std::shared_ptr<const platform::Mesh> PieceMesh() {
 }  // namespace
 
 int ParticleBurst::liveCount() const {
-  return static_cast<int>(std::count_if(pieces_.begin(), pieces_.end(),
-                                        [](const Piece& p) { return p.object && p.object->activeSelf(); }));
+  return static_cast<int>(
+      std::count_if(pieces_.begin(), pieces_.end(), [](const Piece& p) { return p.object && p.object->activeSelf(); }));
 }
 
 void ParticleBurst::OnEnable() {

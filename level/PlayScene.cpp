@@ -13,8 +13,8 @@
 #include "level/LevelCompletePanel.h"
 #include "level/MessageBoxPanel.h"
 #include "level/PanelPopupAnimation.h"
-#include "level/RevivePanel.h"
 #include "level/ParticleBurst.h"
+#include "level/RevivePanel.h"
 #include "level/SteeringControls.h"
 #include "level/SteeringWheel.h"
 #include "platform/Engine.h"
@@ -106,28 +106,33 @@ void BuildGamePlayCanvas(platform::UiFactory& ui, GameManager& level, OrbitCamer
   // The top row: hit indicators and the level number at the left, four buttons at the right.
   for (int i = 0; i < 2; ++i) {
     level.hitchances.push_back(
-        &ui.Panel(canvas, "HitChance" + std::to_string(i), kTopLeft, {40.0f + 100 * i, -40}, {80, 80}, kRed).gameObject());
+        &ui.Panel(canvas, "HitChance" + std::to_string(i), kTopLeft, {40.0f + 100 * i, -40}, {80, 80}, kRed)
+             .gameObject());
   }
   level.levelNoTxt = &ui.Label(canvas, "LevelNumber", kTopLeft, {240, -40}, {280, 80}, "Level 1", 44, Color::white(),
                                platform::TextAnchor::MiddleLeft);
-  keys.pauseButton = &ui.ButtonWithLabel(canvas, "PauseButton", kTopRight, {-40, -40}, {110, 110}, "II", kGrey,
-                                         [&level] { level.OnPause(); })
-                         .gameObject();
+  keys.pauseButton =
+      &ui.ButtonWithLabel(canvas, "PauseButton", kTopRight, {-40, -40}, {110, 110}, "II", kGrey, [&level] {
+           level.OnPause();
+         }).gameObject();
   ui.ButtonWithLabel(canvas, "SettingsButton", kTopRight, {-170, -40}, {110, 110}, "SET", kGrey,
                      [&level] { level.ShowSettings(); });
-  keys.cameraButton = &ui.ButtonWithLabel(canvas, "CameraButton", kTopRight, {-300, -40}, {110, 110}, "CAM", kGrey,
-                                          [&level] { level.SwitchCamera(); })
-                          .gameObject();
+  keys.cameraButton =
+      &ui.ButtonWithLabel(canvas, "CameraButton", kTopRight, {-300, -40}, {110, 110}, "CAM", kGrey, [&level] {
+           level.SwitchCamera();
+         }).gameObject();
   ui.ButtonWithLabel(canvas, "SkipButton", kTopRight, {-430, -40}, {110, 110}, "SKIP", kBlue,
                      [&level] { level.SkipLevel(); });
 
-  platform::Image& rearView = ui.Panel(canvas, "RearView", kTop, {0, -170}, {kRearViewWidth, kRearViewHeight}, Color::white());
+  platform::Image& rearView =
+      ui.Panel(canvas, "RearView", kTop, {0, -170}, {kRearViewWidth, kRearViewHeight}, Color::white());
   rearView.renderTexture = level.renderTexture;
   rearView.raycastTarget = false;
   // A frame, so the picture reads as a mirror and not as part of the road.
   constexpr float kFrame = 8;
-  for (const auto& [anchor, size] : {std::pair{V2{0.5f, 1}, V2{kRearViewWidth, kFrame}}, std::pair{V2{0.5f, 0}, V2{kRearViewWidth, kFrame}},
-                                     std::pair{V2{0, 0.5f}, V2{kFrame, kRearViewHeight}}, std::pair{V2{1, 0.5f}, V2{kFrame, kRearViewHeight}}}) {
+  for (const auto& [anchor, size] :
+       {std::pair{V2{0.5f, 1}, V2{kRearViewWidth, kFrame}}, std::pair{V2{0.5f, 0}, V2{kRearViewWidth, kFrame}},
+        std::pair{V2{0, 0.5f}, V2{kFrame, kRearViewHeight}}, std::pair{V2{1, 0.5f}, V2{kFrame, kRearViewHeight}}}) {
     ui.Panel(rearView.gameObject(), "RearViewFrame", anchor, {0, 0}, size, kInk).raycastTarget = false;
   }
   rearView.gameObject().SetActive(false);
@@ -143,7 +148,8 @@ void BuildGamePlayCanvas(platform::UiFactory& ui, GameManager& level, OrbitCamer
   GameObject& buttons = ui.Widget(canvas, "SteerButtons", kBottomLeft, {60, 60}, {480, 220});
   for (float side : {-1.0f, 1.0f}) {
     GameObject& button = ui.Panel(buttons, side < 0 ? "SteerLeft" : "SteerRight", kBottomLeft,
-                                  {side < 0 ? 0.0f : 260.0f, 0}, {220, 220}, kGrey).gameObject();
+                                  {side < 0 ? 0.0f : 260.0f, 0}, {220, 220}, kGrey)
+                             .gameObject();
     platform::Image& arrow = ui.Panel(button, button.name() + "Arrow", kCentre, {0, 0}, {120, 120}, kWheel);
     arrow.sprite = "Arrow";
     arrow.raycastTarget = false;
@@ -164,8 +170,10 @@ void BuildGamePlayCanvas(platform::UiFactory& ui, GameManager& level, OrbitCamer
   platform::Button& gear = ui.ButtonWithLabel(canvas, "GearButton", kBottomRight, {-60, 420}, {200, 130}, "", kInk,
                                               [&level] { level.ToggleGear(); });
   keys.gearButton = &gear.gameObject();
-  level.forwardGearObj = &ui.Label(gear.gameObject(), "GearForward", kCentre, {0, 0}, {200, 130}, "D", 80, kGreen).gameObject();
-  level.reverseGearObj = &ui.Label(gear.gameObject(), "GearReverse", kCentre, {0, 0}, {200, 130}, "R", 80, kAmber).gameObject();
+  level.forwardGearObj =
+      &ui.Label(gear.gameObject(), "GearForward", kCentre, {0, 0}, {200, 130}, "D", 80, kGreen).gameObject();
+  level.reverseGearObj =
+      &ui.Label(gear.gameObject(), "GearReverse", kCentre, {0, 0}, {200, 130}, "R", 80, kAmber).gameObject();
   level.reverseGearObj->SetActive(false);
 }
 
@@ -204,8 +212,8 @@ void BuildPanels(platform::UiFactory& ui, GameManager& level, KeyboardDriving& k
   GameObject& failedWindow = Window(ui, failed, "FailedWindow", {900, 560}, "LEVEL FAILED");
   failedWindow.AddComponent<PanelPopupAnimation>();
   auto& failPanel = failed.AddComponent<GameFailPanel>();
-  failPanel.skipLevelButton = &ui.ButtonWithLabel(failedWindow, "SkipLevelButton", kCentre, {0, 20}, {520, 120},
-                                                  "SKIP LEVEL (AD)", kBlue);
+  failPanel.skipLevelButton =
+      &ui.ButtonWithLabel(failedWindow, "SkipLevelButton", kCentre, {0, 20}, {520, 120}, "SKIP LEVEL (AD)", kBlue);
   ui.ButtonWithLabel(failedWindow, "FailedHomeButton", {0.5f, 0}, {-150, 50}, {260, 110}, "HOME", kGrey,
                      [&level] { level.Home(); });
   ui.ButtonWithLabel(failedWindow, "FailedReplayButton", {0.5f, 0}, {150, 50}, {260, 110}, "REPLAY", kGreen,
@@ -246,12 +254,14 @@ void BuildPanels(platform::UiFactory& ui, GameManager& level, KeyboardDriving& k
   GameObject& pause = ui.Canvas("PauseCanvas", 5);
   GameObject& pauseWindow = Window(ui, pause, "PauseWindow", {700, 640}, "PAUSED");
   pauseWindow.AddComponent<PanelPopupAnimation>();
-  keys.resumeButton = &ui.ButtonWithLabel(pauseWindow, "ResumeButton", kCentre, {0, 60}, {420, 110}, "RESUME", kGreen,
-                                          [&level] { level.Resume(); })
-                          .gameObject();
+  keys.resumeButton =
+      &ui.ButtonWithLabel(pauseWindow, "ResumeButton", kCentre, {0, 60}, {420, 110}, "RESUME", kGreen, [&level] {
+           level.Resume();
+         }).gameObject();
   ui.ButtonWithLabel(pauseWindow, "PauseReplayButton", kCentre, {0, -70}, {420, 110}, "REPLAY", kBlue,
                      [&level] { level.Replay(); });
-  ui.ButtonWithLabel(pauseWindow, "PauseHomeButton", kCentre, {0, -200}, {420, 110}, "HOME", kGrey, [&level] { level.Home(); });
+  ui.ButtonWithLabel(pauseWindow, "PauseHomeButton", kCentre, {0, -200}, {420, 110}, "HOME", kGrey,
+                     [&level] { level.Home(); });
   pause.SetActive(false);
   level.gamePauseCanvas = &pause;
 

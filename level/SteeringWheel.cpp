@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/Mathf.h"
-#include "platform/Engine.h"
 #include "core/Quaternion.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/ui/UiRect.h"
@@ -30,7 +30,8 @@ void SteeringWheel::OnPointerDown(const platform::PointerEventData& event) {
 void SteeringWheel::OnDrag(const platform::PointerEventData& event) {
   if (event.pointerId != heldBy_) return;
   const float angle = AngleOf(event.position);
-  wheelAngle_ = core::Mathf::Clamp(wheelAngle_ + core::Mathf::DeltaAngle(grabAngle_, angle), -maxWheelAngle, maxWheelAngle);
+  wheelAngle_ =
+      core::Mathf::Clamp(wheelAngle_ + core::Mathf::DeltaAngle(grabAngle_, angle), -maxWheelAngle, maxWheelAngle);
   grabAngle_ = angle;
   Write();
 }

@@ -9,8 +9,8 @@
 /// -1 at full left lock, +1 at full right.
 class SteeringWheel : public platform::PointerReceiver {
  public:
-  float maxWheelAngle = 180;     ///< wheel turn at full lock (degrees)
-  float returnSpeed = 540;       ///< spring-back speed once released (degrees per second)
+  float maxWheelAngle = 180;  ///< wheel turn at full lock (degrees)
+  float returnSpeed = 540;    ///< spring-back speed once released (degrees per second)
   std::string axisName = "Horizontal";
   /// The wheel the player sees, turned with the wheel (or, when it is let go, with whatever
   /// else steers); may be null.
@@ -32,6 +32,6 @@ class SteeringWheel : public platform::PointerReceiver {
   void ShowTurn(float degrees);
 
   float wheelAngle_ = 0;
-  float grabAngle_ = 0;     // pointer angle around the centre when it last moved
-  int heldBy_ = -2;         // pointer id, or none
+  float grabAngle_ = 0;  // pointer angle around the centre when it last moved
+  int heldBy_ = -2;      // pointer id, or none
 };

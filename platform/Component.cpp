@@ -14,9 +14,7 @@ void Component::SetEnabled(bool enabled) {
   engine().RefreshLive(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroying_ && owner_ && owner_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && !destroying_ && owner_ && owner_->activeInHierarchy(); }
 
 void Component::InvokeCall(std::string_view name, double delaySeconds, double repeatSeconds,
                            std::function<void()> call) {

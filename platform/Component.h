@@ -83,7 +83,7 @@ class Component : public Object {
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
-  bool live_ = false;      // OnEnable ran and OnDisable has not yet
+  bool live_ = false;  // OnEnable ran and OnDisable has not yet
   bool started_ = false;
   bool startQueued_ = false;
   bool destroying_ = false;

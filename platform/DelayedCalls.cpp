@@ -11,8 +11,8 @@ constexpr double kDueTolerance = 1e-7;
 
 void DelayedCalls::Schedule(Component& owner, std::string_view name, double dueTime, double repeatSeconds,
                             std::function<void()> call) {
-  calls_.push_back(Call{Ref<Component>(owner), &owner, std::string(name), dueTime, repeatSeconds, nextOrder_++,
-                        std::move(call)});
+  calls_.push_back(
+      Call{Ref<Component>(owner), &owner, std::string(name), dueTime, repeatSeconds, nextOrder_++, std::move(call)});
 }
 
 void DelayedCalls::Cancel(const Component& owner, std::string_view name) {
@@ -28,9 +28,8 @@ void DelayedCalls::CancelAll(const Component& owner) {
 }
 
 bool DelayedCalls::IsPending(const Component& owner, std::string_view name) const {
-  return std::any_of(calls_.begin(), calls_.end(), [&](const Call& call) {
-    return !call.cancelled && call.ownerKey == &owner && call.name == name;
-  });
+  return std::any_of(calls_.begin(), calls_.end(),
+                     [&](const Call& call) { return !call.cancelled && call.ownerKey == &owner && call.name == name; });
 }
 
 void DelayedCalls::RunDue(double now) {

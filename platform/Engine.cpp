@@ -237,7 +237,8 @@ void Engine::RunPendingStarts() {
     Component* component = startQueue_[i].get();
     if (!component) continue;
     component->startQueued_ = false;
-    if (component->started_ || !component->live_ || component->destroying_ || component->gameObject().destroying_) continue;
+    if (component->started_ || !component->live_ || component->destroying_ || component->gameObject().destroying_)
+      continue;
     component->started_ = true;
     component->Start();
   }
@@ -320,9 +321,9 @@ void Engine::RemoveDestroyed() {
   removedSomething_ = false;
   // Every component on its way out has been torn down and marked by now; drop them from
   // the update list before anything is freed.
-  components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                   [](const Component* c) { return !c || c->destroying_; }),
-                    components_.end());
+  components_.erase(
+      std::remove_if(components_.begin(), components_.end(), [](const Component* c) { return !c || c->destroying_; }),
+      components_.end());
   for (auto& object : objects_) {
     if (object->destroying_) {
       object->transform().DetachFromParent();

@@ -119,8 +119,8 @@ class Engine {
   GameObject& CreateObject(std::string name, Transform* parent = nullptr);
   /// A copy of a template at a world position and rotation. Every component of the copy is
   /// created and enabled before this returns (unless inside an enclosing build).
-  GameObject& Instantiate(const core::Prefab& prefab, const core::Vector3& position,
-                          const core::Quaternion& rotation, Transform* parent = nullptr);
+  GameObject& Instantiate(const core::Prefab& prefab, const core::Vector3& position, const core::Quaternion& rotation,
+                          Transform* parent = nullptr);
   /// Requests removal at the end of the frame (with the object's children).
   void Destroy(GameObject& object);
   void Destroy(Component& component);

@@ -51,10 +51,17 @@ bool IsControl(char32_t c) {
 void AppendEscaped(std::string& out, char32_t c) {
   char escaped[16];
   switch (c) {
-    case '\n': out += "\\n"; return;
-    case '\r': out += "\\r"; return;
-    case '\t': out += "\\t"; return;
-    default: break;
+    case '\n':
+      out += "\\n";
+      return;
+    case '\r':
+      out += "\\r";
+      return;
+    case '\t':
+      out += "\\t";
+      return;
+    default:
+      break;
   }
   if (c < 0x80) {
     std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned>(c));

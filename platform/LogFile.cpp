@@ -20,7 +20,8 @@ std::unique_ptr<LogFile> LogFile::Open(const std::filesystem::path& folder, std:
   std::filesystem::remove(RotatedPath(folder, stem, kKeptFiles - 1), ignored);
   for (int n = kKeptFiles - 2; n >= 0; --n) {
     const std::filesystem::path from = RotatedPath(folder, stem, n);
-    if (std::filesystem::exists(from, ignored)) std::filesystem::rename(from, RotatedPath(folder, stem, n + 1), ignored);
+    if (std::filesystem::exists(from, ignored))
+      std::filesystem::rename(from, RotatedPath(folder, stem, n + 1), ignored);
   }
   std::filesystem::path path = RotatedPath(folder, stem, 0);
   std::FILE* file = std::fopen(path.c_str(), "w");

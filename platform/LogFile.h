@@ -20,8 +20,8 @@ namespace platform {
 /// (a warning repeated every frame would otherwise fill the disk over a long session).
 class LogFile {
  public:
-  static constexpr int kKeptFiles = 5;                          ///< this session's file and four before it
-  static constexpr std::uintmax_t kLargestBytes = 16u << 20;    ///< one session's file at most (bytes)
+  static constexpr int kKeptFiles = 5;                        ///< this session's file and four before it
+  static constexpr std::uintmax_t kLargestBytes = 16u << 20;  ///< one session's file at most (bytes)
 
   /// Rotates and opens `<folder>/<stem>.log`, creating the folder when missing. Null, with
   /// `error` saying why, when the file cannot be opened.

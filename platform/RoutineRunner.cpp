@@ -31,17 +31,26 @@ void RoutineRunner::Arm(Entry& entry, const Clock& clock, double gameBase, doubl
   entry.kind = wait.kind;
   entry.frame = clock.frameCount();
   switch (wait.kind) {
-    case RoutineWait::Kind::GameSeconds: entry.due = gameBase + wait.seconds; break;
-    case RoutineWait::Kind::RealSeconds: entry.due = realBase + wait.seconds; break;
-    case RoutineWait::Kind::NextFrame: entry.due = 0; break;
+    case RoutineWait::Kind::GameSeconds:
+      entry.due = gameBase + wait.seconds;
+      break;
+    case RoutineWait::Kind::RealSeconds:
+      entry.due = realBase + wait.seconds;
+      break;
+    case RoutineWait::Kind::NextFrame:
+      entry.due = 0;
+      break;
   }
 }
 
 bool RoutineRunner::IsDue(const Entry& entry, const Clock& clock) const {
   switch (entry.kind) {
-    case RoutineWait::Kind::GameSeconds: return clock.frameTime() + kDueTolerance >= entry.due;
-    case RoutineWait::Kind::RealSeconds: return clock.realtimeSinceStartup() + kDueTolerance >= entry.due;
-    case RoutineWait::Kind::NextFrame: return clock.frameCount() > entry.frame;
+    case RoutineWait::Kind::GameSeconds:
+      return clock.frameTime() + kDueTolerance >= entry.due;
+    case RoutineWait::Kind::RealSeconds:
+      return clock.realtimeSinceStartup() + kDueTolerance >= entry.due;
+    case RoutineWait::Kind::NextFrame:
+      return clock.frameCount() > entry.frame;
   }
   return false;
 }
@@ -61,8 +70,7 @@ void RoutineRunner::StopAll(const Component& owner) {
 }
 
 bool RoutineRunner::IsRunning(RoutineId id) const {
-  return std::any_of(routines_.begin(), routines_.end(),
-                     [id](const Entry& e) { return e.id == id && !e.stopped; });
+  return std::any_of(routines_.begin(), routines_.end(), [id](const Entry& e) { return e.id == id && !e.stopped; });
 }
 
 void RoutineRunner::ResumeDue(const Clock& clock) {
@@ -79,9 +87,10 @@ void RoutineRunner::ResumeDue(const Clock& clock) {
     if (!IsDue(routines_[i], clock)) continue;
     // Carry leftover time: the next wait counts from when this one was due.
     const bool timed = routines_[i].kind != RoutineWait::Kind::NextFrame;
-    const double gameBase = timed && routines_[i].kind == RoutineWait::Kind::GameSeconds ? routines_[i].due : clock.frameTime();
-    const double realBase = timed && routines_[i].kind == RoutineWait::Kind::RealSeconds ? routines_[i].due
-                                                                                         : clock.realtimeSinceStartup();
+    const double gameBase =
+        timed && routines_[i].kind == RoutineWait::Kind::GameSeconds ? routines_[i].due : clock.frameTime();
+    const double realBase =
+        timed && routines_[i].kind == RoutineWait::Kind::RealSeconds ? routines_[i].due : clock.realtimeSinceStartup();
     Routine::Handle handle = routines_[i].handle;
     handle.resume();
     if (handle.done()) {

@@ -2,8 +2,6 @@
 
 namespace ProgressKeys {
 
-std::string CarPurchased(int carNumber) {
-  return std::string(CarPurchasedPrefix) + std::to_string(carNumber);
-}
+std::string CarPurchased(int carNumber) { return std::string(CarPurchasedPrefix) + std::to_string(carNumber); }
 
 }  // namespace ProgressKeys

@@ -65,15 +65,15 @@ class SimpleCarController : public platform::Component {
   platform::AudioSource* carengineAS = nullptr;
   platform::GameObject* backLightLeft = nullptr;
   platform::GameObject* backLightRight = nullptr;
-  float breakLightIntensity = 0.5f;  ///< lens-flare brightness of a lit back light
-  float downForce = 25;              ///< down force per km/h of speed (N)
-  float maxEngineRPM = 700;          ///< value the engine term approaches while the gas is held
-  float speed = 0;                   ///< measured speed of the car body (km/h)
-  float maxSpeed = 30;               ///< speed cap (km/h)
-  float engineRPM = 0;               ///< the engine term, added to motarForce in the motor torque
+  float breakLightIntensity = 0.5f;           ///< lens-flare brightness of a lit back light
+  float downForce = 25;                       ///< down force per km/h of speed (N)
+  float maxEngineRPM = 700;                   ///< value the engine term approaches while the gas is held
+  float speed = 0;                            ///< measured speed of the car body (km/h)
+  float maxSpeed = 30;                        ///< speed cap (km/h)
+  float engineRPM = 0;                        ///< the engine term, added to motarForce in the motor torque
   AudioManager* audioManager = nullptr;       ///< a sound bank; no template assigns one
   platform::Camera* reversecamera = nullptr;  ///< rear-view camera; the gear relay switches it
-  bool isbreakpressed = false;       ///< brake held (pedal down, or the parking spot reached)
+  bool isbreakpressed = false;                ///< brake held (pedal down, or the parking spot reached)
 
  private:
   bool onceCollided = false;  // contacts closed: second barrier hit or spot reached
@@ -86,7 +86,6 @@ class SimpleCarController : public platform::Component {
   int collisionChance = 0;          // barrier hits since start or the last revive
 
  public:
-
   /// The brake pedal's handler: holds the brake and lights the back lights.
   void BreakPointerDown();
   void BreakPointerUp();

@@ -22,8 +22,8 @@ AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int ch
   assert(samples_.size() % static_cast<std::size_t>(channels_) == 0 && "partial sample frame");
 }
 
-std::shared_ptr<const AudioClip> AudioClip::Tone(std::string name, double seconds, float frequencyHz,
-                                                 float amplitude, int sampleRate) {
+std::shared_ptr<const AudioClip> AudioClip::Tone(std::string name, double seconds, float frequencyHz, float amplitude,
+                                                 int sampleRate) {
   const std::size_t frames = FramesFor(seconds, sampleRate);
   const double peak = std::clamp(amplitude, 0.0f, 1.0f) * 32767.0;
   const double step = 2.0 * 3.14159265358979323846 * frequencyHz / sampleRate;

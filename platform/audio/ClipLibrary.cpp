@@ -1,14 +1,12 @@
 #include "platform/audio/ClipLibrary.h"
 
-#include "platform/DataDirectory.h"
-
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "platform/DataDirectory.h"
 #include "platform/Log.h"
 #include "platform/audio/ClipFile.h"
-
 
 namespace platform {
 namespace {
@@ -71,9 +69,7 @@ ClipLibrary::Source ClipLibrary::Files(std::filesystem::path folder) {
   };
 }
 
-std::filesystem::path ClipLibrary::DefaultFolder() {
-  return GameDataDirectory() / "audio";
-}
+std::filesystem::path ClipLibrary::DefaultFolder() { return GameDataDirectory() / "audio"; }
 
 ClipLibrary& ClipLibrary::Shared() {
   static ClipLibrary library;

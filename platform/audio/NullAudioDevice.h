@@ -11,12 +11,12 @@ namespace platform {
 
 /// One `Play` as the null device saw it.
 struct PlayedSound {
-  std::string clip;    ///< the clip's name
-  float volume = 1.0f; ///< as the voice started, after clamping
+  std::string clip;     ///< the clip's name
+  float volume = 1.0f;  ///< as the voice started, after clamping
   float pitch = 1.0f;
   bool loop = false;
   bool oneShot = false;
-  double time = 0.0;   ///< the device's real time when it started (seconds of `Update` so far)
+  double time = 0.0;  ///< the device's real time when it started (seconds of `Update` so far)
 };
 
 /// The silent audio device of tests and headless runs.

@@ -1,16 +1,14 @@
 #include "platform/audio/OpenAlAudioDevice.h"
 
-#include <dlfcn.h>
-
-#include <cstdlib>
-
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -99,8 +97,8 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open() {
   }
   library->context = alcCreateContext(library->device, nullptr);
   if (!library->context) {
-    Log::Warning("[Audio] no sound device (" + DeviceName(library->device) + " refused a context: " +
-                 ContextError(library->device) + "); playing silent");
+    Log::Warning("[Audio] no sound device (" + DeviceName(library->device) +
+                 " refused a context: " + ContextError(library->device) + "); playing silent");
     return nullptr;
   }
   return std::unique_ptr<OpenAlAudioDevice>(new OpenAlAudioDevice(std::move(library), false));
@@ -117,13 +115,12 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenLoopback(int sampleRat
   }
   auto library = std::make_unique<Library>();
   library->device = loopback.open(nullptr);
-  if (!library->device ||
-      loopback.supported(library->device, sampleRate, ALC_MONO_SOFT, ALC_FLOAT_SOFT) != ALC_TRUE) {
+  if (!library->device || loopback.supported(library->device, sampleRate, ALC_MONO_SOFT, ALC_FLOAT_SOFT) != ALC_TRUE) {
     Log::Warning("[Audio] OpenAL's loopback output cannot mix mono floats at " + std::to_string(sampleRate) + " Hz");
     return nullptr;
   }
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                               ALC_FREQUENCY, sampleRate, 0};
+  const ALCint attributes[] = {
+      ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, sampleRate, 0};
   library->context = alcCreateContext(library->device, attributes);
   if (!library->context) {
     Log::Warning("[Audio] OpenAL's loopback output refused a context: " + ContextError(library->device));

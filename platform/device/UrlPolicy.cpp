@@ -68,7 +68,7 @@ std::string Printable(std::string_view url) {
       out += c;
     } else {
       constexpr std::array<char, 16> kHex{'0', '1', '2', '3', '4', '5', '6', '7',
-                                         '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
+                                          '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
       out += "\\x";
       out += kHex[byte >> 4];
       out += kHex[byte & 0x0f];
@@ -109,15 +109,22 @@ bool UrlPolicy::Allows(std::string_view url) {
 
 std::string_view UrlPolicy::Describe(UrlRefusal refusal) {
   switch (refusal) {
-    case UrlRefusal::None: return "allowed";
-    case UrlRefusal::Empty: return "the link is empty";
-    case UrlRefusal::TooLong: return "the link is too long";
+    case UrlRefusal::None:
+      return "allowed";
+    case UrlRefusal::Empty:
+      return "the link is empty";
+    case UrlRefusal::TooLong:
+      return "the link is too long";
     case UrlRefusal::BadCharacter:
       return "it holds a space, a control character or a non-ASCII byte (percent-encode them)";
-    case UrlRefusal::NotAbsolute: return "it is not an absolute link (start it with https://)";
-    case UrlRefusal::SchemeNotAllowed: return "only http, https and market links are opened";
-    case UrlRefusal::NoHost: return "it names no host";
-    case UrlRefusal::BadHost: return "its host or port is malformed, or it carries user info";
+    case UrlRefusal::NotAbsolute:
+      return "it is not an absolute link (start it with https://)";
+    case UrlRefusal::SchemeNotAllowed:
+      return "only http, https and market links are opened";
+    case UrlRefusal::NoHost:
+      return "it names no host";
+    case UrlRefusal::BadHost:
+      return "its host or port is malformed, or it carries user info";
   }
   return "unknown";
 }

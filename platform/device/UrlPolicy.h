@@ -7,7 +7,7 @@ namespace platform {
 
 /// Why a link may not be opened.
 enum class UrlRefusal {
-  None,              ///< it may be opened
+  None,  ///< it may be opened
   Empty,
   TooLong,           ///< longer than UrlPolicy::kMaxLength
   BadCharacter,      ///< a space, a control character or a byte outside printable ASCII

@@ -194,7 +194,8 @@ void Input::FinishTouches() {
       continue;
     }
     t.touch.deltaPosition = t.touch.position - t.frameStart;
-    if (!t.changed) t.touch.phase = t.touch.deltaPosition == core::Vector2{} ? TouchPhase::Stationary : TouchPhase::Moved;
+    if (!t.changed)
+      t.touch.phase = t.touch.deltaPosition == core::Vector2{} ? TouchPhase::Stationary : TouchPhase::Moved;
   }
 }
 

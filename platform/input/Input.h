@@ -137,7 +137,6 @@ class Input {
 
   std::vector<std::pair<std::string, float>> sourceAxes_;
   core::Vector3 acceleration_;
-
 };
 
 }  // namespace platform

@@ -34,11 +34,11 @@ struct InputEvent {
   };
 
   Type type = Type::PointerMove;
-  core::Vector2 position;      ///< (pixels)
-  int button = 0;              ///< 0 primary, 1 secondary, 2 middle
+  core::Vector2 position;  ///< (pixels)
+  int button = 0;          ///< 0 primary, 1 secondary, 2 middle
   int finger = 0;
   Key key = Key::None;
-  float value = 0;             ///< scroll notches or the axis value
+  float value = 0;  ///< scroll notches or the axis value
   std::string axis;
   core::Vector3 acceleration;  ///< (g)
 

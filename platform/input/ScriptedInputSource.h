@@ -19,7 +19,9 @@ class ScriptedInputSource final : public InputSource {
  public:
   ScriptedInputSource() = default;
 
-  void PointerDown(core::Vector2 position, int button = 0) { queued_.push_back(InputEvent::PointerDown(position, button)); }
+  void PointerDown(core::Vector2 position, int button = 0) {
+    queued_.push_back(InputEvent::PointerDown(position, button));
+  }
   void PointerMove(core::Vector2 position) { queued_.push_back(InputEvent::PointerMove(position)); }
   void PointerUp(core::Vector2 position, int button = 0) { queued_.push_back(InputEvent::PointerUp(position, button)); }
   void TouchBegin(int finger, core::Vector2 position) { Touch(InputEvent::Type::TouchBegin, finger, position); }

@@ -24,33 +24,55 @@ Key KeyOf(SDL_Scancode code) {
     return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDL_SCANCODE_F1));
   }
   switch (code) {
-    case SDL_SCANCODE_0: return Key::Alpha0;
-    case SDL_SCANCODE_UP: return Key::UpArrow;
-    case SDL_SCANCODE_DOWN: return Key::DownArrow;
-    case SDL_SCANCODE_LEFT: return Key::LeftArrow;
-    case SDL_SCANCODE_RIGHT: return Key::RightArrow;
-    case SDL_SCANCODE_SPACE: return Key::Space;
-    case SDL_SCANCODE_ESCAPE: return Key::Escape;
-    case SDL_SCANCODE_RETURN: return Key::Return;
-    case SDL_SCANCODE_KP_ENTER: return Key::Return;
-    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-    case SDL_SCANCODE_TAB: return Key::Tab;
-    case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-    case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-    case SDL_SCANCODE_LCTRL: return Key::LeftControl;
-    case SDL_SCANCODE_RCTRL: return Key::RightControl;
-    case SDL_SCANCODE_LALT: return Key::LeftAlt;
-    case SDL_SCANCODE_RALT: return Key::RightAlt;
-    default: return Key::None;
+    case SDL_SCANCODE_0:
+      return Key::Alpha0;
+    case SDL_SCANCODE_UP:
+      return Key::UpArrow;
+    case SDL_SCANCODE_DOWN:
+      return Key::DownArrow;
+    case SDL_SCANCODE_LEFT:
+      return Key::LeftArrow;
+    case SDL_SCANCODE_RIGHT:
+      return Key::RightArrow;
+    case SDL_SCANCODE_SPACE:
+      return Key::Space;
+    case SDL_SCANCODE_ESCAPE:
+      return Key::Escape;
+    case SDL_SCANCODE_RETURN:
+      return Key::Return;
+    case SDL_SCANCODE_KP_ENTER:
+      return Key::Return;
+    case SDL_SCANCODE_BACKSPACE:
+      return Key::Backspace;
+    case SDL_SCANCODE_TAB:
+      return Key::Tab;
+    case SDL_SCANCODE_LSHIFT:
+      return Key::LeftShift;
+    case SDL_SCANCODE_RSHIFT:
+      return Key::RightShift;
+    case SDL_SCANCODE_LCTRL:
+      return Key::LeftControl;
+    case SDL_SCANCODE_RCTRL:
+      return Key::RightControl;
+    case SDL_SCANCODE_LALT:
+      return Key::LeftAlt;
+    case SDL_SCANCODE_RALT:
+      return Key::RightAlt;
+    default:
+      return Key::None;
   }
 }
 
 int ButtonOf(Uint8 sdlButton) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;  // side buttons: the game has no use for them
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;  // side buttons: the game has no use for them
   }
 }
 
@@ -98,28 +120,41 @@ bool SdlInputSource::Handle(const SDL_Event& event) {
       if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
       const Sizes s = WindowSizes();
       const float scale = s.pointWidth > 0 ? s.pixelWidth / s.pointWidth : 1.0f;
-      queued_.push_back(InputEvent::PointerMove(
-          {static_cast<float>(event.motion.x) * scale, s.pixelHeight - 1 - static_cast<float>(event.motion.y) * scale}));
+      queued_.push_back(InputEvent::PointerMove({static_cast<float>(event.motion.x) * scale,
+                                                 s.pixelHeight - 1 - static_cast<float>(event.motion.y) * scale}));
       return true;
     }
-    case SDL_MOUSEBUTTONDOWN: MouseButton(event, true); return true;
-    case SDL_MOUSEBUTTONUP: MouseButton(event, false); return true;
+    case SDL_MOUSEBUTTONDOWN:
+      MouseButton(event, true);
+      return true;
+    case SDL_MOUSEBUTTONUP:
+      MouseButton(event, false);
+      return true;
     case SDL_MOUSEWHEEL: {
       if (event.wheel.which == SDL_TOUCH_MOUSEID) return true;
-      const float notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY;
+      const float notches =
+          event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY;
       if (notches != 0.0f) queued_.push_back(InputEvent::Scroll(notches));
       return true;
     }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: TouchEvent(event); return true;
-    case SDL_KEYDOWN: KeyEvent(event, true); return true;
-    case SDL_KEYUP: KeyEvent(event, false); return true;
-    case SDL_SENSORUPDATE: return true;  // read at each poll instead
+    case SDL_FINGERUP:
+      TouchEvent(event);
+      return true;
+    case SDL_KEYDOWN:
+      KeyEvent(event, true);
+      return true;
+    case SDL_KEYUP:
+      KeyEvent(event, false);
+      return true;
+    case SDL_SENSORUPDATE:
+      return true;  // read at each poll instead
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) LoseFocus();
       return false;
-    default: return false;
+    default:
+      return false;
   }
 }
 

@@ -15,9 +15,9 @@ enum class TouchPhase {
 
 /// One finger on the screen during one frame.
 struct Touch {
-  int fingerId = 0;            ///< stable while the finger stays down
-  core::Vector2 position;      ///< (screen pixels, origin bottom-left, y up)
-  core::Vector2 deltaPosition; ///< movement since the last frame (pixels); zero when it began
+  int fingerId = 0;             ///< stable while the finger stays down
+  core::Vector2 position;       ///< (screen pixels, origin bottom-left, y up)
+  core::Vector2 deltaPosition;  ///< movement since the last frame (pixels); zero when it began
   TouchPhase phase = TouchPhase::Began;
 };
 

@@ -23,7 +23,7 @@ class Rigidbody : public Component {
   float mass() const { return mass_; }
   /// Refused (kept) when not above 0.
   void SetMass(float kilograms);
-  float drag = 0;         ///< linear damping (1/s)
+  float drag = 0;             ///< linear damping (1/s)
   float angularDrag = 0.05f;  ///< angular damping (1/s)
   bool useGravity = true;
 
@@ -47,7 +47,8 @@ class Rigidbody : public Component {
   void AddForce(const core::Vector3& force, ForceMode mode = ForceMode::Force);
   void AddRelativeForce(const core::Vector3& localForce, ForceMode mode = ForceMode::Force);
   void AddTorque(const core::Vector3& torque, ForceMode mode = ForceMode::Force);
-  void AddForceAtPosition(const core::Vector3& force, const core::Vector3& worldPoint, ForceMode mode = ForceMode::Force);
+  void AddForceAtPosition(const core::Vector3& force, const core::Vector3& worldPoint,
+                          ForceMode mode = ForceMode::Force);
   /// Velocity of a world point moving with the body (m/s).
   core::Vector3 GetPointVelocity(const core::Vector3& worldPoint) const;
 

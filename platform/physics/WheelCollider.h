@@ -30,11 +30,11 @@ class Rigidbody;
 class WheelCollider : public Component {
  public:
   // Editor-set.
-  core::Vector3 center{0, 0, 0};   ///< wheel centre at full extension, in the object's local space (m)
-  float radius = 0.5f;             ///< (m)
-  float mass = 20;                 ///< (kg), for the wheel's spin inertia
-  float wheelDampingRate = 0.25f;  ///< spin damping (N m s)
-  float suspensionDistance = 0.3f; ///< suspension travel (m)
+  core::Vector3 center{0, 0, 0};    ///< wheel centre at full extension, in the object's local space (m)
+  float radius = 0.5f;              ///< (m)
+  float mass = 20;                  ///< (kg), for the wheel's spin inertia
+  float wheelDampingRate = 0.25f;   ///< spin damping (N m s)
+  float suspensionDistance = 0.3f;  ///< suspension travel (m)
   /// Where the suspension and tyre forces act, measured up the wheel's up axis from the
   /// bottom of the wheel, its contact point (m); nearer the centre of mass rolls the body
   /// less.

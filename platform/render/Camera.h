@@ -6,8 +6,8 @@
 #include "core/Matrix4x4.h"
 #include "core/Vector2.h"
 #include "core/Vector3.h"
-#include "platform/Component.h"
 #include "platform/Color.h"
+#include "platform/Component.h"
 #include "platform/Ray.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/ViewportRect.h"
@@ -23,14 +23,14 @@ namespace platform {
 /// view.
 class Camera final : public Component {
  public:
-  float fieldOfView = 60.0f;      ///< full vertical angle (degrees)
-  float nearClipPlane = 0.3f;     ///< nearest distance drawn (world units)
-  float farClipPlane = 1000.0f;   ///< farthest distance drawn (world units)
-  float depth = 0.0f;             ///< draw order: lower depths draw first, so higher ones overlay them
+  float fieldOfView = 60.0f;     ///< full vertical angle (degrees)
+  float nearClipPlane = 0.3f;    ///< nearest distance drawn (world units)
+  float farClipPlane = 1000.0f;  ///< farthest distance drawn (world units)
+  float depth = 0.0f;            ///< draw order: lower depths draw first, so higher ones overlay them
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};  ///< the target is cleared to this first
   /// Where the camera draws: a render texture, or the screen when null.
   std::shared_ptr<RenderTexture> targetTexture;
-  ViewportRect rect;              ///< part of the target drawn into
+  ViewportRect rect;                        ///< part of the target drawn into
   std::uint32_t cullingMask = 0xFFFFFFFFu;  ///< layers drawn: bit n set draws objects on layer n
 
   /// World to camera space (camera space: x right, y up, z forward from the camera).
@@ -56,7 +56,9 @@ class Camera final : public Component {
   /// The ray from the near plane through a pixel position (z is ignored), with a unit
   /// direction.
   Ray ScreenPointToRay(const core::Vector3& screen) const;
-  Ray ScreenPointToRay(const core::Vector2& screen) const { return ScreenPointToRay(core::Vector3{screen.x, screen.y, 0.0f}); }
+  Ray ScreenPointToRay(const core::Vector2& screen) const {
+    return ScreenPointToRay(core::Vector3{screen.x, screen.y, 0.0f});
+  }
 
  protected:
   void OnEnable() override;

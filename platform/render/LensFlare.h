@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
 #include "platform/Color.h"
+#include "platform/Component.h"
 
 namespace platform {
 
@@ -10,9 +10,9 @@ namespace platform {
 /// live (the component enabled, on an active object).
 class LensFlare final : public Component {
  public:
-  float brightness = 1.0f;        ///< strength of the glow (0 = off; 1 = full)
+  float brightness = 1.0f;  ///< strength of the glow (0 = off; 1 = full)
   Color color = Color::white();
-  float fadeSpeed = 3.0f;         ///< how fast the glow fades in and out when hidden or shown (per second)
+  float fadeSpeed = 3.0f;  ///< how fast the glow fades in and out when hidden or shown (per second)
 
  protected:
   void OnEnable() override;

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "core/Matrix4x4.h"
-#include "platform/Component.h"
 #include "platform/Color.h"
+#include "platform/Component.h"
 #include "platform/render/Mesh.h"
 
 namespace platform {
@@ -16,7 +16,7 @@ class MeshRenderer final : public Component {
  public:
   std::shared_ptr<const Mesh> mesh;  ///< nothing is drawn while null
   Color color = Color::white();
-  bool castShadows = true;           ///< whether it darkens what lies under it
+  bool castShadows = true;  ///< whether it darkens what lies under it
 
   /// The object's space to world space (position, rotation, scale).
   core::Matrix4x4 localToWorldMatrix() const;

@@ -6,12 +6,12 @@ class Engine;
 
 /// What a renderer drew in its last frame, plus the frames drawn so far.
 struct RenderStats {
-  long long frames = 0;    ///< `Render` calls since the renderer was made
-  int camerasDrawn = 0;    ///< live cameras drawn, each once
-  int textureTargets = 0;  ///< of those, the ones that drew into a render texture
-  int drawCalls = 0;       ///< meshes drawn, summed over the cameras
-  long long triangles = 0; ///< triangles of those meshes
-  int lensFlares = 0;      ///< glows drawn (brightness above 0), summed over the cameras
+  long long frames = 0;     ///< `Render` calls since the renderer was made
+  int camerasDrawn = 0;     ///< live cameras drawn, each once
+  int textureTargets = 0;   ///< of those, the ones that drew into a render texture
+  int drawCalls = 0;        ///< meshes drawn, summed over the cameras
+  long long triangles = 0;  ///< triangles of those meshes
+  int lensFlares = 0;       ///< glows drawn (brightness above 0), summed over the cameras
 };
 
 /// Draws a frame: every live camera in depth order (each into its render texture or onto

@@ -15,9 +15,9 @@ class SaveLock {
  public:
   /// How taking the lock went.
   enum class Status {
-    Held,            ///< this copy holds the save
-    HeldElsewhere,   ///< another copy of the game holds it
-    CannotLock,      ///< the lock file cannot be made or locked here (read-only folder, full disk)
+    Held,           ///< this copy holds the save
+    HeldElsewhere,  ///< another copy of the game holds it
+    CannotLock,     ///< the lock file cannot be made or locked here (read-only folder, full disk)
   };
 
   SaveLock() = default;

@@ -312,7 +312,8 @@ SaveContents SqliteKeyValueStore::ReadValues(const fs::path& file) {
   };
   std::error_code ec;
   const fs::file_status status = fs::status(file, ec);
-  if (status.type() == fs::file_type::not_found) return refuse(Refuse(SqliteOpenStatus::Unusable, "there is no save yet"));
+  if (status.type() == fs::file_type::not_found)
+    return refuse(Refuse(SqliteOpenStatus::Unusable, "there is no save yet"));
   if (ec) return refuse(Refuse(SqliteOpenStatus::Unusable, ec.message()));
   if (!fs::is_regular_file(status)) return refuse(Refuse(SqliteOpenStatus::Unusable, "it is not a regular file"));
   if (std::optional<OpenResult> refused = CheckHeader(file)) return refuse(std::move(*refused));

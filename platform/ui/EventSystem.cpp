@@ -115,11 +115,20 @@ void EventSystem::Process() {
   for (int i = 0; i < input.touchCount(); ++i) {
     const Touch& touch = input.GetTouch(i);
     switch (touch.phase) {
-      case TouchPhase::Began: Begin(touch.fingerId, touch.position); break;
-      case TouchPhase::Moved: Drag(touch.fingerId, touch.position, touch.deltaPosition); break;
-      case TouchPhase::Stationary: break;
-      case TouchPhase::Ended: End(touch.fingerId, touch.position, true); break;
-      case TouchPhase::Canceled: End(touch.fingerId, touch.position, false); break;
+      case TouchPhase::Began:
+        Begin(touch.fingerId, touch.position);
+        break;
+      case TouchPhase::Moved:
+        Drag(touch.fingerId, touch.position, touch.deltaPosition);
+        break;
+      case TouchPhase::Stationary:
+        break;
+      case TouchPhase::Ended:
+        End(touch.fingerId, touch.position, true);
+        break;
+      case TouchPhase::Canceled:
+        End(touch.fingerId, touch.position, false);
+        break;
     }
   }
 
@@ -138,7 +147,8 @@ void EventSystem::Process() {
 void EventSystem::DropDeadTargets() {
   // A hidden or removed widget forgets its presses; showing it again does not revive them.
   for (Press& press : presses_) {
-    if (GameObject* target = press.target.get(); target && (!IsLive(*target) || !LiveReceiverOn(*target))) press.target.reset();
+    if (GameObject* target = press.target.get(); target && (!IsLive(*target) || !LiveReceiverOn(*target)))
+      press.target.reset();
   }
 }
 
@@ -213,9 +223,15 @@ void EventSystem::Send(GameObject& target, Kind kind, const PointerEventData& ev
     PointerReceiver* receiver = ref.get();
     if (!receiver || !receiver->isActiveAndEnabled()) continue;
     switch (kind) {
-      case Kind::Down: receiver->OnPointerDown(event); break;
-      case Kind::Drag: receiver->OnDrag(event); break;
-      case Kind::Up: receiver->OnPointerUp(event); break;
+      case Kind::Down:
+        receiver->OnPointerDown(event);
+        break;
+      case Kind::Drag:
+        receiver->OnDrag(event);
+        break;
+      case Kind::Up:
+        receiver->OnPointerUp(event);
+        break;
     }
   }
 }

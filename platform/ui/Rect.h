@@ -24,7 +24,9 @@ struct Rect {
     return point.x >= x && point.x < x + width && point.y >= y && point.y < y + height;
   }
 
-  static constexpr Rect MinMax(core::Vector2 min, core::Vector2 max) { return {min.x, min.y, max.x - min.x, max.y - min.y}; }
+  static constexpr Rect MinMax(core::Vector2 min, core::Vector2 max) {
+    return {min.x, min.y, max.x - min.x, max.y - min.y};
+  }
 
   constexpr bool operator==(const Rect&) const = default;
 };

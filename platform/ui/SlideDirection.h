@@ -21,7 +21,8 @@ inline float TrackFraction(const Rect& track, core::Vector2 point, SlideDirectio
 
 /// Anchors for a part of a track that runs from fraction `from` to `to` (fractions along
 /// the track's direction).
-inline void TrackAnchors(SlideDirection direction, float from, float to, core::Vector2& anchorMin, core::Vector2& anchorMax) {
+inline void TrackAnchors(SlideDirection direction, float from, float to, core::Vector2& anchorMin,
+                         core::Vector2& anchorMax) {
   const bool horizontal = direction == SlideDirection::LeftToRight || direction == SlideDirection::RightToLeft;
   const bool reversed = direction == SlideDirection::RightToLeft || direction == SlideDirection::TopToBottom;
   const float low = reversed ? 1 - to : from;

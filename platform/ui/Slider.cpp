@@ -31,9 +31,7 @@ void Slider::SetValueWithoutNotify(float value) {
 
 float Slider::normalizedValue() const { return core::Mathf::InverseLerp(minValue, maxValue, value()); }
 
-void Slider::SetNormalizedValue(float fraction) {
-  SetValue(core::Mathf::Lerp(minValue, maxValue, fraction));
-}
+void Slider::SetNormalizedValue(float fraction) { SetValue(core::Mathf::Lerp(minValue, maxValue, fraction)); }
 
 void Slider::SetFromPointer(core::Vector2 position) {
   const UiRect* track = gameObject().GetComponent<UiRect>();

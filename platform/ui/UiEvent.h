@@ -29,9 +29,9 @@ class UiEvent {
   }
   /// Adds a lambda; keep the returned listener to remove it later.
   template <class F>
-    requires std::invocable<F&, Args...> && (!std::is_pointer_v<std::decay_t<F>>) &&
-             (!std::same_as<std::decay_t<F>, Listener>)
-  Listener AddListener(F&& function) {
+  requires std::invocable<F&, Args...> &&
+      (!std::is_pointer_v<std::decay_t<F>>)&&(!std::same_as<std::decay_t<F>, Listener>)Listener
+      AddListener(F&& function) {
     Listener listener = Listener::FromLambda(std::function<void(Args...)>(std::forward<F>(function)));
     event_.Add(listener);
     return listener;

@@ -21,7 +21,8 @@ UiFrame UiFrameOf(const GameObject& object) {
 
 namespace {
 
-void VisitChildren(GameObject& object, const UiFrame& frame, const std::function<void(GameObject&, const UiFrame&)>& visit) {
+void VisitChildren(GameObject& object, const UiFrame& frame,
+                   const std::function<void(GameObject&, const UiFrame&)>& visit) {
   for (Transform* child : object.transform().children()) {
     GameObject& next = child->gameObject();
     if (!next.activeSelf() || next.IsDestroying() || next.GetComponent<Canvas>()) continue;

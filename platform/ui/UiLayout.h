@@ -12,9 +12,9 @@ class GameObject;
 
 /// Where a UI object sits on the screen and how many pixels one reference unit is there.
 struct UiFrame {
-  Rect rect;                    ///< (screen pixels)
-  core::Vector2 scale{1, 1};    ///< pixels per reference unit, with the parents' scales
-  bool onCanvas = false;        ///< false for an object with no canvas above it
+  Rect rect;                  ///< (screen pixels)
+  core::Vector2 scale{1, 1};  ///< pixels per reference unit, with the parents' scales
+  bool onCanvas = false;      ///< false for an object with no canvas above it
 };
 
 /// The frame of any object: a canvas object gets the canvas area, an object with a

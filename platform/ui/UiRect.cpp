@@ -20,7 +20,8 @@ Rect UiRect::Place(const Rect& parent, core::Vector2 scale, core::Vector2 anchor
   const core::Vector2 anchorHigh{parent.x + parent.width * anchorMax.x, parent.y + parent.height * anchorMax.y};
   const core::Vector2 anchored = anchorHigh - anchorLow;
   const core::Vector2 size = anchored + core::Vector2::Scale(sizeDelta, scale);
-  const core::Vector2 pivotAt = anchorLow + core::Vector2::Scale(anchored, pivot) + core::Vector2::Scale(anchoredPosition, scale);
+  const core::Vector2 pivotAt =
+      anchorLow + core::Vector2::Scale(anchored, pivot) + core::Vector2::Scale(anchoredPosition, scale);
   const core::Vector2 corner = pivotAt - core::Vector2::Scale(size, pivot);
   return {corner.x, corner.y, size.x, size.y};
 }

@@ -12,9 +12,9 @@ struct Screen;
 /// How the game window is opened.
 struct WindowOptions {
   std::string title = "Car Parking";
-  int width = 1280;   ///< (window points; the drawable may hold more pixels on a high-DPI screen)
-  int height = 720;   ///< (window points)
-  bool vsync = true;  ///< wait for the display between frames
+  int width = 1280;     ///< (window points; the drawable may hold more pixels on a high-DPI screen)
+  int height = 720;     ///< (window points)
+  bool vsync = true;    ///< wait for the display between frames
   bool hidden = false;  ///< no window on the desktop (tests, screenshots)
   /// A GLES 3.0 context in place of desktop GL 3.3 core (phones, some ARM boards).
   bool gles = false;

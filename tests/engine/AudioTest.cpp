@@ -45,17 +45,16 @@ TEST_P(NullDeviceTiming, VoiceRunsForClipLengthOverPitch) {
   EXPECT_NEAR(device.PlaybackTime(voice), c.position, 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NullDeviceTiming,
-    ::testing::Values(
-        // 30 frames of 1/60 s do not sum to exactly 0.5 s; the voice must still end there.
-        VoiceTiming{"OneFrameBeforeEnd", 1.0f, false, 29, true, 29.0 / 60.0},
-        VoiceTiming{"AtEnd", 1.0f, false, 30, false, 0.0},
-        VoiceTiming{"DoublePitchEndsInHalfTheTime", 2.0f, false, 15, false, 0.0},
-        VoiceTiming{"HalfPitchRunsTwiceAsLong", 0.5f, false, 59, true, 59.0 / 120.0},
-        VoiceTiming{"LoopWrapsRound", 1.0f, true, 75, true, 0.25},
-        VoiceTiming{"ZeroPitchHolds", 0.0f, false, 600, true, 0.0}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, NullDeviceTiming,
+                         ::testing::Values(
+                             // 30 frames of 1/60 s do not sum to exactly 0.5 s; the voice must still end there.
+                             VoiceTiming{"OneFrameBeforeEnd", 1.0f, false, 29, true, 29.0 / 60.0},
+                             VoiceTiming{"AtEnd", 1.0f, false, 30, false, 0.0},
+                             VoiceTiming{"DoublePitchEndsInHalfTheTime", 2.0f, false, 15, false, 0.0},
+                             VoiceTiming{"HalfPitchRunsTwiceAsLong", 0.5f, false, 59, true, 59.0 / 120.0},
+                             VoiceTiming{"LoopWrapsRound", 1.0f, true, 75, true, 0.25},
+                             VoiceTiming{"ZeroPitchHolds", 0.0f, false, 600, true, 0.0}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(NullAudioDevice, RefusesVoicesPastItsLimitAndNeverReusesIds) {
   NullAudioDevice device(2);
@@ -184,8 +183,9 @@ TEST_F(AudioSourceFixture, StopsWhenDisabledDeactivatedOrRemoved) {
   EXPECT_EQ(device.playingVoiceCount(), 0u) << "disabling silences the clip and its one-shots";
   source.Play();
   EXPECT_FALSE(source.isPlaying());
-  EXPECT_TRUE(world.Logged("[Audio] Play on the audio source of 'speaker' ignored: the source is disabled or its "
-                           "object is inactive"));
+  EXPECT_TRUE(
+      world.Logged("[Audio] Play on the audio source of 'speaker' ignored: the source is disabled or its "
+                   "object is inactive"));
 
   source.SetEnabled(true);
   EXPECT_TRUE(source.isPlaying()) << "play-on-awake starts the clip each time the source becomes live";

@@ -86,8 +86,8 @@ TEST_F(ClipFileFixture, AFileThatCannotBeReadIsOneErrorLineNamingIt) {
     const char* file;
     const char* bytes;  // null: the file is not there at all
   };
-  for (const Case& c : {Case{"garbage.wav", "this is not a sound file at all, just some words"},
-                        Case{"empty.wav", ""}, Case{"absent.wav", nullptr}}) {
+  for (const Case& c : {Case{"garbage.wav", "this is not a sound file at all, just some words"}, Case{"empty.wav", ""},
+                        Case{"absent.wav", nullptr}}) {
     SCOPED_TRACE(c.file);
     lines.clear();
     const std::filesystem::path path = c.bytes ? WriteBytes(c.file, c.bytes) : folder / c.file;
@@ -145,8 +145,8 @@ struct ShippedClip {
 };
 
 TEST_F(ClipFileFixture, EveryShippedClipLoadsFromTheDataFolderAtItsLength) {
-  const ShippedClip shipped[] = {{"engine_start", 1.0, 0.3},  {"gear_shift", 0.15, 0.1}, {"car_hit", 0.4, 0.1},
-                                 {"reverse_beep", 0.5, 0.0},  {"engine_idle", 1.0, 0.0}, {"ui_click", 0.03, 0.001},
+  const ShippedClip shipped[] = {{"engine_start", 1.0, 0.3}, {"gear_shift", 0.15, 0.1}, {"car_hit", 0.4, 0.1},
+                                 {"reverse_beep", 0.5, 0.0}, {"engine_idle", 1.0, 0.0}, {"ui_click", 0.03, 0.001},
                                  {"music", 8.0, 0.0}};
   ASSERT_EQ(std::size(shipped), ClipLibrary::kNames.size());
   ClipLibrary clips;

@@ -51,14 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The game's own links.
         UrlCase{"https://play.google.com/store/apps/details?id=com.quellstone.carparking", UrlRefusal::None},
         UrlCase{"market://details?id=com.quellstone.carparking&referrer=utm_source_quellstone", UrlRefusal::None},
-        UrlCase{"http://example.com", UrlRefusal::None},
-        UrlCase{"HTTPS://Example.COM:8443/a#top", UrlRefusal::None},
+        UrlCase{"http://example.com", UrlRefusal::None}, UrlCase{"HTTPS://Example.COM:8443/a#top", UrlRefusal::None},
         UrlCase{"https://[2001:db8::1]:443/", UrlRefusal::None},
         // No shell ever reads the link, so what a shell would run is just text.
         UrlCase{"https://example.com/?q=$(reboot);ls|cat&x=`id`>out'\"", UrlRefusal::None},
         // Refused.
-        UrlCase{"", UrlRefusal::Empty},
-        UrlCase{"javascript:alert(1)", UrlRefusal::SchemeNotAllowed},
+        UrlCase{"", UrlRefusal::Empty}, UrlCase{"javascript:alert(1)", UrlRefusal::SchemeNotAllowed},
         UrlCase{"file:///etc/passwd", UrlRefusal::SchemeNotAllowed},
         UrlCase{"intent://scan/#Intent;scheme=zxing;end", UrlRefusal::SchemeNotAllowed},
         UrlCase{"/store/apps/details?id=x", UrlRefusal::NotAbsolute},
@@ -68,10 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         UrlCase{"https://example.com/\nrm -rf ~", UrlRefusal::BadCharacter},
         UrlCase{"https://example.com/\t", UrlRefusal::BadCharacter},
         UrlCase{"https://exa\xc3\xa9mple.com/", UrlRefusal::BadCharacter},
-        UrlCase{"https:example.com", UrlRefusal::NoHost},
-        UrlCase{"https://", UrlRefusal::NoHost},
-        UrlCase{"https:///path", UrlRefusal::NoHost},
-        UrlCase{"https://:443/", UrlRefusal::NoHost},
+        UrlCase{"https:example.com", UrlRefusal::NoHost}, UrlCase{"https://", UrlRefusal::NoHost},
+        UrlCase{"https:///path", UrlRefusal::NoHost}, UrlCase{"https://:443/", UrlRefusal::NoHost},
         UrlCase{"https://good.com@evil.com/", UrlRefusal::BadHost},
         UrlCase{"https://example.com:99999/", UrlRefusal::BadHost},
         UrlCase{"https://exa$mple.com/", UrlRefusal::BadHost}));
@@ -113,10 +109,10 @@ TEST(HeadlessDeviceServices, RecordsCallsKeepsSettingsAndOpensOnlyAllowedLinks) 
   EXPECT_EQ(quits, 1);
 
   EXPECT_EQ(device.openedUrls(), (std::vector<std::string>{"market://details?id=com.quellstone.carparking"}));
-  EXPECT_EQ(device.calls(), (std::vector<std::string>{
-                                "SetSleepTimeout(-1)", "SetTargetFrameRate(60)", "SetGlobalTextureLimit(5)",
-                                "SetSleepTimeout(-7)", "OpenURL(market://details?id=com.quellstone.carparking)",
-                                "OpenURL(javascript:alert(1))", "Quit()"}));
+  EXPECT_EQ(device.calls(),
+            (std::vector<std::string>{"SetSleepTimeout(-1)", "SetTargetFrameRate(60)", "SetGlobalTextureLimit(5)",
+                                      "SetSleepTimeout(-7)", "OpenURL(market://details?id=com.quellstone.carparking)",
+                                      "OpenURL(javascript:alert(1))", "Quit()"}));
 }
 
 // ---------------------------------------------------------------------------------------

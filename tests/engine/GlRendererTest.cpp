@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -56,9 +55,9 @@ std::shared_ptr<const platform::Mesh> TwoToneBox() {
   const float want[3] = {expected.r, expected.g, expected.b};
   for (int i = 0; i < 3; ++i) {
     if (std::abs(static_cast<float>(pixel[i]) - want[i] * 255.0f) > 3.0f) {
-      return ::testing::AssertionFailure() << "pixel (" << int(pixel[0]) << ", " << int(pixel[1]) << ", "
-                                           << int(pixel[2]) << ") is not (" << want[0] * 255 << ", " << want[1] * 255
-                                           << ", " << want[2] * 255 << ")";
+      return ::testing::AssertionFailure()
+             << "pixel (" << int(pixel[0]) << ", " << int(pixel[1]) << ", " << int(pixel[2]) << ") is not ("
+             << want[0] * 255 << ", " << want[1] * 255 << ", " << want[2] * 255 << ")";
     }
   }
   return ::testing::AssertionSuccess();
@@ -217,7 +216,9 @@ TEST_P(GlUiFillTest, PanelCoversItsRectangleAsFilled) {
 
   const Pixels pixels = Frame();
   const platform::Rect r = panel.rect()->ScreenRect();
-  auto at = [&](float fx, float fy) { return pixels.At(static_cast<int>(r.x + fx * r.width), static_cast<int>(r.y + fy * r.height)); };
+  auto at = [&](float fx, float fy) {
+    return pixels.At(static_cast<int>(r.x + fx * r.width), static_cast<int>(r.y + fy * r.height));
+  };
   EXPECT_TRUE(Near(at(c.insideX, c.insideY), kPanel));
   if (c.outsideX >= 0) {
     EXPECT_TRUE(Near(at(c.outsideX, c.outsideY), kSky));
@@ -241,8 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
                  0.8f, 0.2f},
         FillCase{"QuarterAnticlockwiseFromBottom", ImageType::Filled, FillMethod::Radial360, 0, false, 0.25f, 0.8f,
                  0.2f, 0.2f, 0.2f},
-        FillCase{"ThreeQuartersClockwiseFromTop", ImageType::Filled, FillMethod::Radial360, 2, true, 0.75f, 0.9f,
-                 0.1f, 0.1f, 0.9f}),
+        FillCase{"ThreeQuartersClockwiseFromTop", ImageType::Filled, FillMethod::Radial360, 2, true, 0.75f, 0.9f, 0.1f,
+                 0.1f, 0.9f}),
     [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GlRendererTest, ShapeSpriteIsDrawnInItsSquareAndTurnsWithItsObject) {
@@ -256,14 +257,16 @@ TEST_F(GlRendererTest, ShapeSpriteIsDrawnInItsSquareAndTurnsWithItsObject) {
   const platform::Rect r = arrow.rect()->ScreenRect();
   const float side = std::min(r.width, r.height);
   auto at = [&](const Pixels& pixels, float fx, float fy) {
-    return pixels.At(static_cast<int>(r.center().x + (fx - 0.5f) * side), static_cast<int>(r.center().y + (fy - 0.5f) * side));
+    return pixels.At(static_cast<int>(r.center().x + (fx - 0.5f) * side),
+                     static_cast<int>(r.center().y + (fy - 0.5f) * side));
   };
 
   Pixels pixels = Frame();
   EXPECT_TRUE(Near(at(pixels, 0.5f, 0.8f), kInk)) << "the head points up";
   EXPECT_TRUE(Near(at(pixels, 0.1f, 0.2f), kSky)) << "beside the shaft is see-through";
   EXPECT_TRUE(Near(at(pixels, 0.6f, 0.2f), kInk)) << "the shaft";
-  EXPECT_TRUE(Near(pixels.At(static_cast<int>(r.x) + 2, static_cast<int>(r.center().y)), kSky)) << "not the whole rectangle";
+  EXPECT_TRUE(Near(pixels.At(static_cast<int>(r.x) + 2, static_cast<int>(r.center().y)), kSky))
+      << "not the whole rectangle";
 
   arrow.transform().SetLocalRotation(core::Quaternion::Euler(0, 0, 90));  // a quarter turn anticlockwise
   pixels = Frame();
@@ -302,7 +305,8 @@ TEST_F(GlRendererTest, ButtonShowsWhenItIsHeldAndWhenItCannotBePressed) {
 
   button.interactable = false;
   const auto disabled = face();
-  const int spread = std::max({disabled[0], disabled[1], disabled[2]}) - std::min({disabled[0], disabled[1], disabled[2]});
+  const int spread =
+      std::max({disabled[0], disabled[1], disabled[2]}) - std::min({disabled[0], disabled[1], disabled[2]});
   EXPECT_LT(spread, (normal[1] - normal[0]) / 2) << "out of use, the colour fades towards grey";
   EXPECT_LT(disabled[1], normal[1]);
   world.Hold(button.gameObject());

@@ -32,10 +32,26 @@ TEST_F(InputTest, TouchGoesThroughItsPhasesWithMovementSinceTheLastFrame) {
     core::Vector2 delta;
   };
   const Step steps[] = {
-      {[](ScriptedInputSource& s) { s.TouchBegin(3, {100, 100}); }, TouchPhase::Began, {100, 100}, {0, 0}},
-      {[](ScriptedInputSource& s) { s.TouchMove(3, {104, 98}); s.TouchMove(3, {110, 95}); }, TouchPhase::Moved, {110, 95}, {10, -5}},
+      {[](ScriptedInputSource& s) {
+         s.TouchBegin(3, {100, 100});
+       },
+       TouchPhase::Began,
+       {100, 100},
+       {0, 0}},
+      {[](ScriptedInputSource& s) {
+         s.TouchMove(3, {104, 98});
+         s.TouchMove(3, {110, 95});
+       },
+       TouchPhase::Moved,
+       {110, 95},
+       {10, -5}},
       {[](ScriptedInputSource&) {}, TouchPhase::Stationary, {110, 95}, {0, 0}},
-      {[](ScriptedInputSource& s) { s.TouchEnd(3, {120, 95}); }, TouchPhase::Ended, {120, 95}, {10, 0}},
+      {[](ScriptedInputSource& s) {
+         s.TouchEnd(3, {120, 95});
+       },
+       TouchPhase::Ended,
+       {120, 95},
+       {10, 0}},
   };
   for (const Step& step : steps) {
     step.queue(*script);
@@ -145,8 +161,8 @@ TEST_F(InputTest, HorizontalAndVerticalComeFromArrowsAndWasd) {
       {{}, 0, 0},
       {{Key::RightArrow}, 1, 0},
       {{Key::A}, -1, 0},
-      {{Key::LeftArrow, Key::D}, 0, 0},  // opposite keys cancel
-      {{Key::D, Key::RightArrow}, 1, 0}, // two keys for one side do not add up
+      {{Key::LeftArrow, Key::D}, 0, 0},   // opposite keys cancel
+      {{Key::D, Key::RightArrow}, 1, 0},  // two keys for one side do not add up
       {{Key::W}, 0, 1},
       {{Key::DownArrow, Key::S, Key::LeftArrow}, -1, -1},
   };

@@ -15,9 +15,7 @@ struct LifecycleFixture : ::testing::Test {
   TestWorld world;
   std::shared_ptr<Journal> journal = std::make_shared<Journal>();
 
-  Recorder& Add(GameObject& object, const std::string& label) {
-    return object.AddComponent<Recorder>(label, journal);
-  }
+  Recorder& Add(GameObject& object, const std::string& label) { return object.AddComponent<Recorder>(label, journal); }
   Journal Take() {
     Journal taken;
     taken.swap(*journal);
@@ -41,7 +39,8 @@ TEST_F(LifecycleFixture, SceneBuildCreatesEverythingBeforeAnythingStarts) {
 
   // The second frame owes one physics step: it comes before the per-frame updates.
   world.RunFrame();
-  EXPECT_EQ(Take(), (Journal{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+  EXPECT_EQ(Take(),
+            (Journal{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
 }
 
 TEST_F(LifecycleFixture, DisableEnableAndRemovalOrder) {

@@ -24,16 +24,18 @@ TEST(Log, PrintableEscapesWhatATerminalWouldActOn) {
   const std::vector<Escape> cases{
       {"level_001.json", "level_001.json"},
       {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},  // printable UTF-8 stays
-      {"\x1b]0;x\a", "\\x1b]0;x\\x07"},                         // retitles the terminal
+      {"\x1b]0;x\a", "\\x1b]0;x\\x07"},                          // retitles the terminal
       {"a\nb\tc\rd", "a\\nb\\tc\\rd"},
       {"\x7f", "\\x7f"},
-      {"\xff\xfe", "\\xff\\xfe"},                               // not UTF-8 at all
-      {"\xc3", "\\xc3"},                                        // cut short
-      {"\xc0\xaf", "\\xc0\\xaf"},                               // overlong "/"
-      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},                      // a surrogate
-      {"\xc2\x9b" "2J", "\\u009b2J"},                           // C1 control sequence introducer
-      {"abc\xe2\x80\xaetxt.exe", "abc\\u202etxt.exe"},          // right-to-left override
-      {"C:\\new", "C:\\\\new"},                                 // a backslash is doubled: unambiguous
+      {"\xff\xfe", "\\xff\\xfe"},           // not UTF-8 at all
+      {"\xc3", "\\xc3"},                    // cut short
+      {"\xc0\xaf", "\\xc0\\xaf"},           // overlong "/"
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // a surrogate
+      {"\xc2\x9b"
+       "2J",
+       "\\u009b2J"},                                    // C1 control sequence introducer
+      {"abc\xe2\x80\xaetxt.exe", "abc\\u202etxt.exe"},  // right-to-left override
+      {"C:\\new", "C:\\\\new"},                         // a backslash is doubled: unambiguous
   };
   for (const Escape& c : cases) EXPECT_EQ(Log::Printable(c.raw), c.shown) << c.shown;
 }

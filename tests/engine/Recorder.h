@@ -11,7 +11,8 @@ class Recorder : public platform::Component {
  public:
   using Journal = std::vector<std::string>;
 
-  Recorder(std::string label, std::shared_ptr<Journal> journal) : label_(std::move(label)), journal_(std::move(journal)) {}
+  Recorder(std::string label, std::shared_ptr<Journal> journal)
+      : label_(std::move(label)), journal_(std::move(journal)) {}
 
   bool recordUpdates = true;
 

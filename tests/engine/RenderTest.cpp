@@ -271,12 +271,15 @@ INSTANTIATE_TEST_SUITE_P(
         SolidCase{"Wheel", shapes::Cylinder(0.5f, 0.3f, 12), {1, 0.3f, 1}, {}, kDodecagon * 0.3},
         SolidCase{"Cone", shapes::Cone(0.5f, 1.0f, 12), {1, 1, 1}, {}, kDodecagon / 3.0},
         // Three segments: a triangle with a corner at +x, so its box reaches from -0.5 to 1.
-        SolidCase{"TriangularCylinder", shapes::Cylinder(1.0f, 1.0f, 3), {1.5f, 1, std::sqrt(3.0f)}, {0.25f, 0, 0},
+        SolidCase{"TriangularCylinder",
+                  shapes::Cylinder(1.0f, 1.0f, 3),
+                  {1.5f, 1, std::sqrt(3.0f)},
+                  {0.25f, 0, 0},
                   3.0 * std::sqrt(3.0) / 4.0},
         SolidCase{"Ramp", shapes::Ramp({2, 1, 4}), {2, 1, 4}, {}, 4.0},
         SolidCase{"Sphere", shapes::Sphere(1.0f, 8, 6), {2, 2, 2}, {}, -4.0 / 3.0 * kPi},
-        SolidCase{"CoarsestSphere", shapes::Sphere(1.0f, 3, 2), {1.5f, 2, std::sqrt(3.0f)}, {0.25f, 0, 0},
-                  -4.0 / 3.0 * kPi}),
+        SolidCase{
+            "CoarsestSphere", shapes::Sphere(1.0f, 3, 2), {1.5f, 2, std::sqrt(3.0f)}, {0.25f, 0, 0}, -4.0 / 3.0 * kPi}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(MeshShapes, StripedPlaneFacesUpAndPaintsItsLines) {
@@ -287,7 +290,8 @@ TEST(MeshShapes, StripedPlaneFacesUpAndPaintsItsLines) {
     double area = 0.0, painted = 0.0;
     for (std::size_t i = 0; i + 2 < plane.indices.size(); i += 3) {
       const Vector3 a = plane.vertices[plane.indices[i]];
-      const Vector3 face = Vector3::Cross(plane.vertices[plane.indices[i + 1]] - a, plane.vertices[plane.indices[i + 2]] - a);
+      const Vector3 face =
+          Vector3::Cross(plane.vertices[plane.indices[i + 1]] - a, plane.vertices[plane.indices[i + 2]] - a);
       EXPECT_GT(face.y, 0.0f) << "the plane faces up";
       area += face.magnitude() / 2.0;
       if (!plane.colors.empty() && plane.colors[plane.indices[i]] == stripes.stripe) painted += face.magnitude() / 2.0;
@@ -311,7 +315,8 @@ TEST(Mesh, IsValidRefusesWhatABackendWouldReadPastTheEndOf) {
   missingNormal.normals.pop_back();
   Mesh fewColours = mesh;
   fewColours.colors.assign(3, platform::Color::red());
-  for (const Mesh* broken : {&outOfRange, &partialTriangle, &missingNormal, &fewColours}) EXPECT_FALSE(broken->IsValid());
+  for (const Mesh* broken : {&outOfRange, &partialTriangle, &missingNormal, &fewColours})
+    EXPECT_FALSE(broken->IsValid());
 }
 
 }  // namespace

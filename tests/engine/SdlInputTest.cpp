@@ -112,8 +112,10 @@ TEST_F(SdlInput, FingersGetSmallIdsAndPixelPositions) {
     int finger;
     core::Vector2 position;
   };
-  const Expected expected[] = {{Type::TouchBegin, 0, {200, 450}}, {Type::TouchBegin, 1, {400, 0}},
-                               {Type::TouchMove, 1, {400, 300}},  {Type::TouchEnd, 0, {0, 600}},
+  const Expected expected[] = {{Type::TouchBegin, 0, {200, 450}},
+                               {Type::TouchBegin, 1, {400, 0}},
+                               {Type::TouchMove, 1, {400, 300}},
+                               {Type::TouchEnd, 0, {0, 600}},
                                {Type::TouchBegin, 0, {800, 600}}};
   ASSERT_EQ(events.size(), std::size(expected));
   for (std::size_t i = 0; i < events.size(); ++i) {
@@ -140,11 +142,16 @@ TEST_F(SdlInput, KeysByPositionWithRepeatsLeftOut) {
     SDL_Scancode code;
     Key key;
   };
-  const Case keys[] = {{SDL_SCANCODE_W, Key::W},          {SDL_SCANCODE_A, Key::A},
-                       {SDL_SCANCODE_Z, Key::Z},          {SDL_SCANCODE_1, Key::Alpha1},
-                       {SDL_SCANCODE_0, Key::Alpha0},     {SDL_SCANCODE_UP, Key::UpArrow},
-                       {SDL_SCANCODE_RIGHT, Key::RightArrow}, {SDL_SCANCODE_ESCAPE, Key::Escape},
-                       {SDL_SCANCODE_F12, Key::F12},      {SDL_SCANCODE_RSHIFT, Key::RightShift}};
+  const Case keys[] = {{SDL_SCANCODE_W, Key::W},
+                       {SDL_SCANCODE_A, Key::A},
+                       {SDL_SCANCODE_Z, Key::Z},
+                       {SDL_SCANCODE_1, Key::Alpha1},
+                       {SDL_SCANCODE_0, Key::Alpha0},
+                       {SDL_SCANCODE_UP, Key::UpArrow},
+                       {SDL_SCANCODE_RIGHT, Key::RightArrow},
+                       {SDL_SCANCODE_ESCAPE, Key::Escape},
+                       {SDL_SCANCODE_F12, Key::F12},
+                       {SDL_SCANCODE_RSHIFT, Key::RightShift}};
   for (const Case& c : keys) {
     SCOPED_TRACE(SDL_GetScancodeName(c.code));
     source.Handle(KeyEvent(SDL_KEYDOWN, c.code));
@@ -164,7 +171,7 @@ TEST_F(SdlInput, KeysByPositionWithRepeatsLeftOut) {
 TEST_F(SdlInput, TheWheelInNotchesAwayFromThePlayer) {
   source.Handle(Wheel(1.5f));
   source.Handle(Wheel(1.0f, SDL_MOUSEWHEEL_FLIPPED));  // "natural" scrolling reports it reversed
-  source.Handle(Wheel(0.0f));                           // sideways only: nothing to report
+  source.Handle(Wheel(0.0f));                          // sideways only: nothing to report
   const InputEvents events = Poll();
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].type, Type::Scroll);

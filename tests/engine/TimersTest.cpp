@@ -64,8 +64,8 @@ TEST_P(TimersAtScale, GameWaitsFollowTheScaleAndRealWaitsIgnoreIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, TimersAtScale,
-                         ::testing::Values(TimeScaleCase{0.0f, 1, 0},   // game time stands still
-                                           TimeScaleCase{0.5f, 2, 1},   // 7 game s pass: past 6 s, not 8 s
+                         ::testing::Values(TimeScaleCase{0.0f, 1, 0},    // game time stands still
+                                           TimeScaleCase{0.5f, 2, 1},    // 7 game s pass: past 6 s, not 8 s
                                            TimeScaleCase{1.0f, 3, 1}));  // all of it
 
 TEST(Timers, RoutineWaitsCarryLeftoverTimeForward) {

@@ -39,9 +39,9 @@ TEST(UiLayoutTest, CanvasScaleBlendsWidthAndHeightRatios) {
   const Case cases[] = {
       {1920, 1080, 0, 1},
       {1280, 720, 0, 2.0f / 3.0f},
-      {3840, 1080, 0, 2},             // width only
-      {3840, 1080, 1, 1},             // height only
-      {3840, 540, 0.5f, 1},           // twice as wide, half as tall: the ratios cancel
+      {3840, 1080, 0, 2},    // width only
+      {3840, 1080, 1, 1},    // height only
+      {3840, 540, 0.5f, 1},  // twice as wide, half as tall: the ratios cancel
       {2560, 1080, 0.5f, std::sqrt(4.0f / 3.0f)},
   };
   for (const Case& c : cases) {
@@ -58,7 +58,10 @@ TEST(UiLayoutTest, CanvasScaleByTheShorterSideReadsAlikeInEitherOrientation) {
     float scale;
   };
   const Case cases[] = {
-      {1920, 1080, 1}, {1080, 1920, 1}, {1280, 720, 2.0f / 3.0f}, {720, 1280, 2.0f / 3.0f},
+      {1920, 1080, 1},
+      {1080, 1920, 1},
+      {1280, 720, 2.0f / 3.0f},
+      {720, 1280, 2.0f / 3.0f},
       {2400, 1080, 1},  // a tall phone on its side: more room across, same size
       {1024, 768, 768.0f / 1080.0f},
   };
@@ -77,14 +80,43 @@ TEST(UiLayoutTest, AnchorsPivotAndSizeDeltaPlaceTheRect) {
     Rect expected;
   };
   const Case cases[] = {
-      {"fixed size at the centre", {1, 1}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {400, 200, 200, 100}},
-      {"bottom-right corner, pivot at its corner", {1, 1}, {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {50, 50}, {840, 60, 50, 50}},
+      {"fixed size at the centre",
+       {1, 1},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {200, 100},
+       {400, 200, 200, 100}},
+      {"bottom-right corner, pivot at its corner",
+       {1, 1},
+       {1, 0},
+       {1, 0},
+       {1, 0},
+       {-10, 10},
+       {50, 50},
+       {840, 60, 50, 50}},
       {"stretched with 20-unit margins", {1, 1}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}, {120, 70, 760, 360}},
-      {"offsets and sizes in reference units", {2, 2}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 0}, {100, 50}, {420, 200, 200, 100}},
-      {"stretched across, fixed height at the top", {1, 1}, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 30}, {100, 420, 800, 30}},
+      {"offsets and sizes in reference units",
+       {2, 2},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {10, 0},
+       {100, 50},
+       {420, 200, 200, 100}},
+      {"stretched across, fixed height at the top",
+       {1, 1},
+       {0, 1},
+       {1, 1},
+       {0.5f, 1},
+       {0, 0},
+       {0, 30},
+       {100, 420, 800, 30}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(UiRect::Place(parent, c.scale, c.anchorMin, c.anchorMax, c.pivot, c.position, c.sizeDelta), c.expected) << c.what;
+    EXPECT_EQ(UiRect::Place(parent, c.scale, c.anchorMin, c.anchorMax, c.pivot, c.position, c.sizeDelta), c.expected)
+        << c.what;
   }
 }
 
@@ -103,7 +135,7 @@ TEST(UiEventTest, ListenersMayRebindWhileTheEventRuns) {
   UiEvent<int>::Listener second;
   event.AddListener([&](int v) {
     calls.push_back("first " + std::to_string(v));
-    event.RemoveListener(second);                              // not yet run: skipped
+    event.RemoveListener(second);                               // not yet run: skipped
     event.AddListener([&](int) { calls.push_back("added"); });  // first runs next time
   });
   second = event.AddListener([&](int) { calls.push_back("second"); });
@@ -241,11 +273,16 @@ TEST_F(UiTest, OnlyTheTopmostLiveTargetTakesThePress) {
   const Case cases[] = {
       {"top button as it is", [](Counted&) {}, true, false},
       {"top object hidden", [](Counted& top) { top.button->gameObject().SetActive(false); }, false, true},
-      {"top's parent hidden", [](Counted& top) { top.button->transform().parent()->gameObject().SetActive(false); }, false, true},
-      {"top image disabled", [](Counted& top) { top.button->gameObject().GetComponent<Image>()->SetEnabled(false); }, false, true},
-      {"top image not a raycast target", [](Counted& top) { top.button->gameObject().GetComponent<Image>()->raycastTarget = false; }, false, true},
-      {"top not interactable: it still covers the bottom", [](Counted& top) { top.button->interactable = false; }, false, false},
-      {"top button component disabled: its image still covers", [](Counted& top) { top.button->SetEnabled(false); }, false, false},
+      {"top's parent hidden", [](Counted& top) { top.button->transform().parent()->gameObject().SetActive(false); },
+       false, true},
+      {"top image disabled", [](Counted& top) { top.button->gameObject().GetComponent<Image>()->SetEnabled(false); },
+       false, true},
+      {"top image not a raycast target",
+       [](Counted& top) { top.button->gameObject().GetComponent<Image>()->raycastTarget = false; }, false, true},
+      {"top not interactable: it still covers the bottom", [](Counted& top) { top.button->interactable = false; },
+       false, false},
+      {"top button component disabled: its image still covers", [](Counted& top) { top.button->SetEnabled(false); },
+       false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -127,9 +127,9 @@ TEST(AutopilotRun, ResultsAsJsonLines) {
 class AutopilotScene : public testing::Test {
  protected:
   void SetUp() override {
-    for (core::Event<>* event : {&SimpleCarController::OnApplyAccel, &SimpleCarController::OnStopAccel,
-                                 &SimpleCarController::OnApplyBreak, &SimpleCarController::OnStopBreak,
-                                 &SimpleCarController::ToggleGear}) {
+    for (core::Event<>* event :
+         {&SimpleCarController::OnApplyAccel, &SimpleCarController::OnStopAccel, &SimpleCarController::OnApplyBreak,
+          &SimpleCarController::OnStopBreak, &SimpleCarController::ToggleGear}) {
       counters_.push_back({event, std::make_shared<int>(0), {}});
       Counter& counter = counters_.back();
       counter.callback = core::Callback<>::FromLambda([count = counter.count] { ++*count; });

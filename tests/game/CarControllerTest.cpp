@@ -33,7 +33,8 @@ TEST(CarController, EngineTermRisesTowardItsMaximumWhileTheGasIsHeld) {
   SimpleCarController::OnApplyAccel.Raise();
   rig.Steps(1);
   EXPECT_FLOAT_EQ(car.engineRPM, 140);
-  EXPECT_FLOAT_EQ(car.rearLW->motorTorque, 1 * (0 + car.motarForce)) << "the torque uses the term before this step's rise";
+  EXPECT_FLOAT_EQ(car.rearLW->motorTorque, 1 * (0 + car.motarForce))
+      << "the torque uses the term before this step's rise";
   rig.Steps(1);
   EXPECT_FLOAT_EQ(car.engineRPM, 252);
   EXPECT_FLOAT_EQ(car.rearRW->motorTorque, 140 + car.motarForce);
@@ -65,7 +66,8 @@ int StepsNotHeld(CarTestRig& rig, int count) {
   for (int i = 0; i < count; ++i) {
     rig.Steps(1);
     bool held = car.rearLW->motorTorque == 0 && car.rearRW->motorTorque == 0;
-    for (auto* wheel : {car.frontLW, car.frontRW, car.rearLW, car.rearRW}) held = held && wheel->brakeTorque == car.breakForce;
+    for (auto* wheel : {car.frontLW, car.frontRW, car.rearLW, car.rearRW})
+      held = held && wheel->brakeTorque == car.breakForce;
     if (!held) ++notHeld;
   }
   return notHeld;
@@ -161,7 +163,8 @@ TEST(CarController, GearTwiceBeepsAndLightsThenStops) {
 void DriveInto(CarTestRig& rig, int maxSteps = 50 * 6) {
   const int hitsBefore = rig.car->CollisionChance();
   rig.HoldGas(0.6f);
-  for (int i = 0; i < maxSteps && rig.car->CollisionChance() == hitsBefore && !rig.car->OnceCollided(); ++i) rig.Steps(1);
+  for (int i = 0; i < maxSteps && rig.car->CollisionChance() == hitsBefore && !rig.car->OnceCollided(); ++i)
+    rig.Steps(1);
 }
 
 /// Backs off: reverse gear, back for a second, forward gear again, standing.

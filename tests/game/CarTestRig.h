@@ -45,7 +45,8 @@ class CarTestRig {
       level->parkingfillImage->SetFillAmount(0);
       level->parkingfillImageCanvas->SetActive(false);
     });
-    carObject = &engine.Instantiate(*cars_->templates.at(carNumber), {0, 0, 0}, core::Quaternion::Euler(slopeDegrees, 0, 0));
+    carObject =
+        &engine.Instantiate(*cars_->templates.at(carNumber), {0, 0, 0}, core::Quaternion::Euler(slopeDegrees, 0, 0));
     car = carObject->GetComponent<SimpleCarController>();
     world.RunFrame();
   }

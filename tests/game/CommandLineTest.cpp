@@ -25,7 +25,8 @@ TEST(CommandLine, ReadsValuesAndSizes) {
 }
 
 TEST(CommandLine, TakesTheEndsOfEveryRange) {
-  const CommandLineResult lowest = ParseCommandLine({"--level", "0", "--frames", "1", "--scene", "0", "--fps-cap", "0"});
+  const CommandLineResult lowest =
+      ParseCommandLine({"--level", "0", "--frames", "1", "--scene", "0", "--fps-cap", "0"});
   ASSERT_TRUE(lowest.options) << lowest.error;
   const CommandLineResult highest =
       ParseCommandLine({"--level", "1000000", "--frames", "1000000", "--scene", "2", "--fps-cap", "1000"});

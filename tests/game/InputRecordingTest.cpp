@@ -71,13 +71,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecording{"{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9,\"step\":3,\"input\":\"gear\"}\n"
                      "{\"frame\":4,\"step\":3,\"input\":\"gear\"}\n",
                      "line 3: frames must not go back in time (frame 4)"},
-        BadRecording{"{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9,\"step\":3,\"input\":\"horn\"}\n",
-                     "line 2: 'input' must be one of gas_down, gas_up, brake_down, brake_up, gear, decline_revive"},
+        BadRecording{
+            "{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9,\"step\":3,\"input\":\"horn\"}\n",
+            "line 2: 'input' must be one of gas_down, gas_up, brake_down, brake_up, gear, decline_revive"},
         BadRecording{"{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9,\"step\":3,\"axis\":\"Jump\","
                      "\"value\":1}\n",
                      "line 2: 'axis' must be \"Vertical\" or \"Horizontal\""},
-        BadRecording{"{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9,\"step\":3,\"input\":\"gear\"}\n",
-                     "line 2: the recording has no end line (was it cut short?)"},
+        BadRecording{
+            "{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9,\"step\":3,\"input\":\"gear\"}\n",
+            "line 2: the recording has no end line (was it cut short?)"},
         BadRecording{"{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9,\"end\":true}\n"
                      "{\"frame\":10,\"step\":3,\"input\":\"gear\"}\n",
                      "line 3: nothing may follow the end line"}));
@@ -161,7 +163,8 @@ TEST(RecordingFile, RefusalsNameTheFileEscaped) {
   const std::filesystem::path file = folder / "bad\n.jsonl";
   std::ofstream(file) << "{\"frame\":1,\"end\":true}\n";
   const RecordingFile::Load load = RecordingFile::Read(file);
-  EXPECT_EQ(load.error, "recording " + (std::filesystem::path(::testing::TempDir()) / "recording\\nname\\x1b").string() +
+  EXPECT_EQ(load.error, "recording " +
+                            (std::filesystem::path(::testing::TempDir()) / "recording\\nname\\x1b").string() +
                             "/bad\\n.jsonl line 1: the first line must be the recording header");
   std::filesystem::remove_all(folder);
 }

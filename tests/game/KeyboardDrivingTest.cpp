@@ -187,15 +187,14 @@ TEST_P(KeysUnderPanels, KeysDoNothingAndAHeldPedalLetsGo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Panels, KeysUnderPanels,
-    ::testing::Values(Cover{"ReviveOffer", [](GameManager& level, platform::TestWorld&) { level.ShowRevivePanel(); }},
-                      Cover{"ParkingBar", [](GameManager& level, platform::TestWorld&) { level.StartFillingParkingBar(); }},
-                      Cover{"LevelComplete", [](GameManager& level, platform::TestWorld&) { level.OnGameComplete(); }},
-                      Cover{"LevelFailed", [](GameManager& level, platform::TestWorld&) { level.OnGameFail(); }},
-                      Cover{"Loading", [](GameManager& level, platform::TestWorld&) { level.Home(); }},
-                      Cover{"Settings",
-                            [](GameManager&, platform::TestWorld& world) {
-                              world.Press(*world.engine().Find("SettingsButton"));
-                            }}),
+    ::testing::Values(
+        Cover{"ReviveOffer", [](GameManager& level, platform::TestWorld&) { level.ShowRevivePanel(); }},
+        Cover{"ParkingBar", [](GameManager& level, platform::TestWorld&) { level.StartFillingParkingBar(); }},
+        Cover{"LevelComplete", [](GameManager& level, platform::TestWorld&) { level.OnGameComplete(); }},
+        Cover{"LevelFailed", [](GameManager& level, platform::TestWorld&) { level.OnGameFail(); }},
+        Cover{"Loading", [](GameManager& level, platform::TestWorld&) { level.Home(); }},
+        Cover{"Settings",
+              [](GameManager&, platform::TestWorld& world) { world.Press(*world.engine().Find("SettingsButton")); }}),
     [](const ::testing::TestParamInfo<Cover>& info) { return std::string(info.param.name); });
 
 TEST_F(KeyboardDrivingFixture, DisablingLetsGoOfEverythingHeld) {

@@ -364,7 +364,8 @@ struct BadFile {
 std::vector<BadFile> BadFiles() {
   const std::string good = GoodLevel();
   const std::string spawn = R"("spawn": {"position": [0, 0, 0], "yaw": 0},)";
-  const std::string spot = R"("spot": {"position": [0, 0, 12], "yaw": 0, "baySize": [3, 6], "triggerSize": [1.2, 1.5, 1]},)";
+  const std::string spot =
+      R"("spot": {"position": [0, 0, 12], "yaw": 0, "baySize": [3, 6], "triggerSize": [1.2, 1.5, 1]},)";
   return {
       {"not JSON at all", "{\"format\": 1, \"ground\": ", "not valid JSON"},
       {"a list, not an object", "[1, 2, 3]", "the file"},

@@ -1,18 +1,17 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-
-#include "app/GameScenes.h"
 #include <cmath>
 
+#include "app/GameScenes.h"
 #include "core/Mathf.h"
 #include "level/GameManager.h"
 #include "level/SteeringWheel.h"
 #include "platform/Engine.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/input/VirtualInput.h"
-#include "platform/physics/WheelCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/ui/UiTestDriver.h"
 #include "vehicle/SimpleCarController.h"
 
@@ -39,7 +38,9 @@ struct OnScreenControls : ::testing::Test {
   void TearDown() override { engine.reset(); }
 
   /// A mouse button event over the middle of a widget, in SDL's terms (points from the top).
-  void Mouse(Uint32 type, const platform::GameObject& widget) { MouseAt(type, platform::UiTestDriver::CenterOf(widget)); }
+  void Mouse(Uint32 type, const platform::GameObject& widget) {
+    MouseAt(type, platform::UiTestDriver::CenterOf(widget));
+  }
   /// A mouse button or motion event at a screen point (pixels from the bottom-left).
   void MouseAt(Uint32 type, core::Vector2 at) {
     SDL_Event event{};

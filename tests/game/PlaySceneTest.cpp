@@ -6,17 +6,17 @@
 #include "app/GameScenes.h"
 #include "level/GameManager.h"
 #include "level/MessageBoxPanel.h"
-#include "platform/ui/Image.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
 #include "platform/ObjectTemplate.h"
 #include "platform/render/Camera.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/PointerReceiver.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/UiTestDriver.h"
 #include "vehicle/SimpleCarController.h"
 
@@ -125,8 +125,8 @@ bool Covers(const platform::Rect& outer, const platform::Rect& inner) {
   return outer.x <= inner.x && outer.y <= inner.y && outer.xMax() >= inner.xMax() && outer.yMax() >= inner.yMax();
 }
 std::string Describe(const platform::Rect& r) {
-  return "(" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ", " + std::to_string(int(r.width)) + " x " +
-         std::to_string(int(r.height)) + ")";
+  return "(" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ", " + std::to_string(int(r.width)) +
+         " x " + std::to_string(int(r.height)) + ")";
 }
 
 /// The play scene's layout on one screen size, before anything is shown.
@@ -152,9 +152,9 @@ struct PlaySceneLayout : ::testing::TestWithParam<std::pair<int, int>> {
   platform::Rect RectOf(const char* name) {
     GameManager& level = *GameManager::instance;
     platform::GameObject* object = nullptr;
-    for (platform::GameObject* root : {level.gamePlayCanvas, level.gamePauseCanvas, level.settingsCanvas, level.revivePanel,
-                                       level.gameCompleteCanvas, level.gameFailedCanvas,
-                                       &level.messageBoxPanel->gameObject()}) {
+    for (platform::GameObject* root :
+         {level.gamePlayCanvas, level.gamePauseCanvas, level.settingsCanvas, level.revivePanel,
+          level.gameCompleteCanvas, level.gameFailedCanvas, &level.messageBoxPanel->gameObject()}) {
       if (!object) object = Under(*root, name);
     }
     EXPECT_NE(object, nullptr) << name;
@@ -183,9 +183,9 @@ struct PlaySceneLayout : ::testing::TestWithParam<std::pair<int, int>> {
 // Pedals, gear button, steering, the top row and the rear view each keep their own ground,
 // on the screen, whichever way the phone is held.
 TEST_P(PlaySceneLayout, PlayControlsStayOnScreenAndApart) {
-  const char* controls[] = {"HitChance0",    "HitChance1",   "LevelNumber", "PauseButton", "SettingsButton",
-                            "CameraButton",  "SkipButton",   "RearView",    "SteeringWheel", "SteerButtons",
-                            "BrakePedal",    "GasPedal",     "GearButton"};
+  const char* controls[] = {"HitChance0",   "HitChance1", "LevelNumber", "PauseButton",   "SettingsButton",
+                            "CameraButton", "SkipButton", "RearView",    "SteeringWheel", "SteerButtons",
+                            "BrakePedal",   "GasPedal",   "GearButton"};
   // Shown one at a time: the wheel or the steering buttons, as the settings choose.
   auto alternatives = [](const std::string& a, const std::string& b) {
     return (a == "SteeringWheel" && b == "SteerButtons") || (a == "SteerButtons" && b == "SteeringWheel");
@@ -196,7 +196,8 @@ TEST_P(PlaySceneLayout, PlayControlsStayOnScreenAndApart) {
     EXPECT_TRUE(Covers(whole, ra)) << a << " " << Describe(ra) << " leaves the screen";
     for (const char* b : controls) {
       if (std::string(a) >= b || alternatives(a, b)) continue;
-      EXPECT_FALSE(Overlap(ra, RectOf(b))) << a << " " << Describe(ra) << " overlaps " << b << " " << Describe(RectOf(b));
+      EXPECT_FALSE(Overlap(ra, RectOf(b)))
+          << a << " " << Describe(ra) << " overlaps " << b << " " << Describe(RectOf(b));
     }
   }
   EXPECT_EQ(RectOf("ReverseGasPedal"), RectOf("GasPedal")) << "the gear swaps one pedal for the other in place";
@@ -226,7 +227,8 @@ TEST_P(PlaySceneLayout, TheMessageBoxCoversNoButtonOfWhatItIsShownWith) {
                                       level.revivePanel, level.gameCompleteCanvas, level.gameFailedCanvas}) {
     for (const auto& [name, rect] : PartsOf<platform::PointerReceiver>(*lower)) {
       if (FullScreen(rect)) continue;  // the camera's drag area and the backdrops lie under everything
-      EXPECT_FALSE(Overlap(box, rect)) << "the message box " << Describe(box) << " covers " << name << " " << Describe(rect);
+      EXPECT_FALSE(Overlap(box, rect)) << "the message box " << Describe(box) << " covers " << name << " "
+                                       << Describe(rect);
     }
   }
 }

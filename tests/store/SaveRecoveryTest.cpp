@@ -59,7 +59,9 @@ void Execute(const fs::path& file, const std::string& sql) {
 
 class SaveRecoveryTest : public testing::Test {
  protected:
-  StoreOptions Options() const { return StoreOptions{"parking", dir_.Path(), "progress.db", [] { return kNow; }}; }
+  StoreOptions Options() const {
+    return StoreOptions{"parking", dir_.Path(), "progress.db", [] { return kNow; }};
+  }
   std::unique_ptr<KeyValueStore> Open() const { return OpenStore(Options()); }
 
   /// A save the game wrote, closed cleanly.
@@ -155,8 +157,8 @@ TEST_P(UnwritableSaveTest, ThePlayerPlaysOnTheSavedProgressInMemoryAfterOneLine)
       if (level == platform::LogLevel::Error) errors.emplace_back(line);
     });
     auto store = Open();
-    const bool saved = store->GetInt("coins") == 640 && store->GetFloat("music") == 0.3f &&
-                       store->GetInt("CarPurchased2") == 1;
+    const bool saved =
+        store->GetInt("coins") == 640 && store->GetFloat("music") == 0.3f && store->GetInt("CarPurchased2") == 1;
     store->SetInt("coins", 900);  // stays in memory
     const bool said = errors.size() == 1 && Contains(errors[0], "[Store] ") && Contains(errors[0], file_.string()) &&
                       Contains(errors[0], "not saved");
@@ -180,15 +182,15 @@ TEST_P(UnwritableSaveTest, ThePlayerPlaysOnTheSavedProgressInMemoryAfterOneLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Store, UnwritableSaveTest,
-    testing::Values(
-        UnwritableCase{"DiskFullAtOpen", [](const fs::path&) {}, true, false},
-        UnwritableCase{"ReadOnlyFolder",
-                       [](const fs::path& file) {
-                         fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
-                       },
-                       false, true},
-        UnwritableCase{"ReadOnlyFile", [](const fs::path& file) { fs::permissions(file, fs::perms::owner_read); },
-                       false, true}),
+    testing::Values(UnwritableCase{"DiskFullAtOpen", [](const fs::path&) {}, true, false},
+                    UnwritableCase{"ReadOnlyFolder",
+                                   [](const fs::path& file) {
+                                     fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+                                   },
+                                   false, true},
+                    UnwritableCase{"ReadOnlyFile",
+                                   [](const fs::path& file) { fs::permissions(file, fs::perms::owner_read); }, false,
+                                   true}),
     [](const testing::TestParamInfo<UnwritableCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

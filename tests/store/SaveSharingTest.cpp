@@ -38,8 +38,8 @@ void AwaitClose(int fd) {
 
 /// What one copy of the game reported, as its exit code.
 enum CopyOutcome : int {
-  kSaved = 0,        ///< held the save; said nothing
-  kNotSaved = 1,     ///< played in memory after the one line saying another copy holds the save
+  kSaved = 0,     ///< held the save; said nothing
+  kNotSaved = 1,  ///< played in memory after the one line saying another copy holds the save
   kSomethingElse = 2,
 };
 

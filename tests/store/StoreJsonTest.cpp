@@ -14,9 +14,13 @@ using store_test::LogCapture;
 using store_test::TempDir;
 
 TEST(StoreJsonTest, KeysThatAreNotUtf8ComeOutAsValidJsonWithTheBadBytesReplaced) {
-  const std::string truncated = "caf\xC3";          // a two-byte letter cut short
-  const std::string stray = "\xFF\xFE" "coins";     // bytes that never start a letter
-  const std::string overlong = "\xC0\xAF" "slash";  // "/" spelt in two bytes
+  const std::string truncated = "caf\xC3";  // a two-byte letter cut short
+  const std::string stray =
+      "\xFF\xFE"
+      "coins";  // bytes that never start a letter
+  const std::string overlong =
+      "\xC0\xAF"
+      "slash";  // "/" spelt in two bytes
   TempDir dir;
   const platform::StoreOptions options{"parking", dir.Path(), "progress.db", {}};
   {
@@ -37,7 +41,10 @@ TEST(StoreJsonTest, KeysThatAreNotUtf8ComeOutAsValidJsonWithTheBadBytesReplaced)
   EXPECT_EQ(parsed.at("coins"), 250);
   // Each byte that is not part of a letter becomes U+FFFD.
   EXPECT_EQ(parsed.at("caf\xEF\xBF\xBD"), 1) << text;
-  EXPECT_EQ(parsed.at("\xEF\xBF\xBD\xEF\xBF\xBD" "coins"), 0.5) << text;
+  EXPECT_EQ(parsed.at("\xEF\xBF\xBD\xEF\xBF\xBD"
+                      "coins"),
+            0.5)
+      << text;
   EXPECT_EQ(parsed.size(), 4u) << text;
   EXPECT_TRUE(log.Errors().empty());
 }

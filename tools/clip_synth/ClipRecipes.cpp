@@ -44,7 +44,8 @@ void FadeEnds(std::vector<float>& samples, int sampleRate, double fadeIn, double
   const std::size_t in = std::min(Frames(fadeIn, sampleRate), samples.size());
   const std::size_t out = std::min(Frames(fadeOut, sampleRate), samples.size());
   for (std::size_t i = 0; i < in; ++i) samples[i] *= static_cast<float>(i) / static_cast<float>(in);
-  for (std::size_t i = 0; i < out; ++i) samples[samples.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
+  for (std::size_t i = 0; i < out; ++i)
+    samples[samples.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
 }
 
 /// The starter cranks for a moment, then the engine catches and its rumble rises.

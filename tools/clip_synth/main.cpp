@@ -20,9 +20,8 @@ namespace {
 bool Write(const std::filesystem::path& path, const std::vector<float>& samples) {
   std::vector<std::int16_t> pcm(samples.size());
   // Rounded here rather than by libsndfile so the files do not depend on its conversion.
-  std::transform(samples.begin(), samples.end(), pcm.begin(), [](float s) {
-    return static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-  });
+  std::transform(samples.begin(), samples.end(), pcm.begin(),
+                 [](float s) { return static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f)); });
   SF_INFO info{};
   info.samplerate = kClipSampleRate;
   info.channels = 1;

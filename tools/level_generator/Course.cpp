@@ -27,18 +27,14 @@ float RoundYaw(float degrees) {
   if (wrapped <= -180.0f) wrapped += 360.0f;
   return Round(wrapped, 2);
 }
-void RoundVector(core::Vector3& v) {
-  v = {Round(v.x, 3), Round(v.y, 3), Round(v.z, 3)};
-}
-void RoundColor(platform::Color& c) {
-  c = {Round(c.r, 3), Round(c.g, 3), Round(c.b, 3), Round(c.a, 3)};
-}
+void RoundVector(core::Vector3& v) { v = {Round(v.x, 3), Round(v.y, 3), Round(v.z, 3)}; }
+void RoundColor(platform::Color& c) { c = {Round(c.r, 3), Round(c.g, 3), Round(c.b, 3), Round(c.a, 3)}; }
 
 /// Quarter turns about the origin keep every number exact (a swap and a sign).
 void TurnPoint(float& x, float& z, int quarters) {
   for (int q = 0; q < quarters; ++q) {
     const float oldX = x;
-    x = z;   // +90 degrees of yaw turns forward (+z) into right (+x)
+    x = z;  // +90 degrees of yaw turns forward (+z) into right (+x)
     z = -oldX;
   }
 }
@@ -247,8 +243,10 @@ std::optional<LevelSettings> Finish(const Course& course, std::string& why) {
   const float inset = 0.4f;
   level.barriers.push_back(FenceWall(ground.centerX, minZ + inset, 90, ground.width - 2 * inset, course.fenceColor));
   level.barriers.push_back(FenceWall(ground.centerX, maxZ - inset, 90, ground.width - 2 * inset, course.fenceColor));
-  level.barriers.push_back(FenceWall(minX + inset, ground.centerZ, 0, ground.length - 2 * inset - 0.6f, course.fenceColor));
-  level.barriers.push_back(FenceWall(maxX - inset, ground.centerZ, 0, ground.length - 2 * inset - 0.6f, course.fenceColor));
+  level.barriers.push_back(
+      FenceWall(minX + inset, ground.centerZ, 0, ground.length - 2 * inset - 0.6f, course.fenceColor));
+  level.barriers.push_back(
+      FenceWall(maxX - inset, ground.centerZ, 0, ground.length - 2 * inset - 0.6f, course.fenceColor));
   RoundLevel(level);
 
   why = LevelCheck::Problem(level);

@@ -11,11 +11,11 @@
 /// A barrier a course wants near its path, and how it may move out of the car's way.
 struct BarrierPlan {
   BarrierSettings barrier;
-  double slideX = 0;  ///< unit direction it moves along when the car would pass too close
-  double slideZ = 0;  ///< (zero: it stays put or is left out)
-  double extraGap = 0;   ///< wanted beyond the level's gap (m)
-  double maxSlide = 3;   ///< further than this and it is left out (m)
-  bool required = false; ///< the course makes no sense without it: fail the attempt instead
+  double slideX = 0;      ///< unit direction it moves along when the car would pass too close
+  double slideZ = 0;      ///< (zero: it stays put or is left out)
+  double extraGap = 0;    ///< wanted beyond the level's gap (m)
+  double maxSlide = 3;    ///< further than this and it is left out (m)
+  bool required = false;  ///< the course makes no sense without it: fail the attempt instead
 };
 
 /// One drawn level before it is checked: the path, the spot at its end, the barriers
@@ -27,8 +27,8 @@ struct Course {
   PathBuilder path;
   SpotSettings spot;
   std::vector<BarrierPlan> barriers;
-  float clearance = 0.5f;       ///< promised gap between the swept car and every barrier (m)
-  int quarterTurns = 0;         ///< the whole level turned by this many 90 degrees
+  float clearance = 0.5f;  ///< promised gap between the swept car and every barrier (m)
+  int quarterTurns = 0;    ///< the whole level turned by this many 90 degrees
   platform::Color groundColor{0.33f, 0.34f, 0.36f, 1};
   platform::Color lineColor{0.95f, 0.95f, 0.92f, 1};
   platform::Color fenceColor{0.7f, 0.7f, 0.68f, 1};

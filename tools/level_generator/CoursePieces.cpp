@@ -61,7 +61,8 @@ BarrierSettings ParkedCar(Random& rng, double x, double z, double yaw) {
   car.position = {static_cast<float>(x), 0, static_cast<float>(z)};
   car.yaw = static_cast<float>(yaw);
   // A few models, as in a real car park (and a few meshes for the game to share).
-  static constexpr float kModels[4][3] = {{1.8f, 1.45f, 4.2f}, {1.85f, 1.5f, 4.45f}, {1.9f, 1.48f, 4.65f}, {1.95f, 1.62f, 4.7f}};
+  static constexpr float kModels[4][3] = {
+      {1.8f, 1.45f, 4.2f}, {1.85f, 1.5f, 4.45f}, {1.9f, 1.48f, 4.65f}, {1.95f, 1.62f, 4.7f}};
   const float* model = kModels[rng.Int(0, 3)];
   car.size = {model[0], model[1], model[2]};
   car.color = kCarColors[rng.Int(0, 7)];
@@ -85,8 +86,8 @@ GroundPose SpotFrame(const SpotSettings& spot) { return {spot.position.x, spot.p
 /// Markers lining the way from `from` to `to` metres along the path, on one side (+1 the
 /// car's right, -1 its left) or both (0). They stand back by the lane's extra gap and
 /// slide out further where the car swings wide.
-void Lane(Course& course, const PathWalker& walker, double from, double to, double spacing, int sides,
-          BarrierKind kind, double low, double high, const Palette& palette, Random& rng) {
+void Lane(Course& course, const PathWalker& walker, double from, double to, double spacing, int sides, BarrierKind kind,
+          double low, double high, const Palette& palette, Random& rng) {
   for (double d = from; d <= to + 1e-9; d += spacing) {
     const GroundPose pose = walker.At(d);
     double rx, rz;

@@ -15,11 +15,11 @@
 
 /// What one level asks of the player.
 struct Difficulty {
-  float clearance = 0.6f;  ///< promised gap between the swept car and every barrier (m)
-  double laneLow = 0.8, laneHigh = 1.2;   ///< extra gap of the markers lining the way (m)
-  double tightLow = 0.3, tightHigh = 0.5; ///< extra gap of the barriers that make the level (m)
-  float bayWidth = 3.6f;   ///< (m)
-  float bayLength = 6.0f;  ///< (m)
+  float clearance = 0.6f;                  ///< promised gap between the swept car and every barrier (m)
+  double laneLow = 0.8, laneHigh = 1.2;    ///< extra gap of the markers lining the way (m)
+  double tightLow = 0.3, tightHigh = 0.5;  ///< extra gap of the barriers that make the level (m)
+  float bayWidth = 3.6f;                   ///< (m)
+  float bayLength = 6.0f;                  ///< (m)
 };
 
 /// The look of a level.

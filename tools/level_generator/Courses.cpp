@@ -175,14 +175,16 @@ std::optional<LevelSettings> GenerateLevel(int index, std::uint64_t seed, int& a
     const platform::Color ground{static_cast<float>(grey), static_cast<float>(grey + 0.01),
                                  static_cast<float>(grey + 0.03), 1};
     const double stone = rng.Uniform(0.6, 0.8);
-    draft.palette.wall = {static_cast<float>(stone + 0.04), static_cast<float>(stone), static_cast<float>(stone - 0.05), 1};
+    draft.palette.wall = {static_cast<float>(stone + 0.04), static_cast<float>(stone), static_cast<float>(stone - 0.05),
+                          1};
     if (index >= 40 && rng.Chance(0.3)) draft.palette.wall = {0.72f, 0.2f, 0.16f, 1};  // brick
     DrawCourse(index, rng, difficulty, draft);
 
     Course course(draft.path);
     course.clearance = difficulty.clearance;
     course.groundColor = ground;
-    course.lineColor = rng.Chance(0.25) ? platform::Color{0.96f, 0.82f, 0.15f, 1} : platform::Color{0.95f, 0.95f, 0.92f, 1};
+    course.lineColor =
+        rng.Chance(0.25) ? platform::Color{0.96f, 0.82f, 0.15f, 1} : platform::Color{0.95f, 0.95f, 0.92f, 1};
     course.quarterTurns = index < 5 ? 0 : rng.Int(0, 3);
     course.spot = draft.spot(draft.path.End());
     course.fitSpot = draft.fitSpot;

@@ -37,8 +37,8 @@ class PathBuilder {
  private:
   struct Piece {
     PathGear gear;
-    double curvature;  // heading change per metre of signed travel (1/m)
-    double length;     // (m)
+    double curvature;      // heading change per metre of signed travel (1/m)
+    double length;         // (m)
     double x, z, heading;  // rear axle at the start
   };
   GroundPose CarPose(double x, double z, double heading) const;

@@ -19,9 +19,7 @@ class Random {
   /// In [low, high).
   double Uniform(double low, double high) { return low + (high - low) * Unit(); }
   /// In [low, high], both included.
-  int Int(int low, int high) {
-    return low + static_cast<int>(Next() % static_cast<std::uint64_t>(high - low + 1));
-  }
+  int Int(int low, int high) { return low + static_cast<int>(Next() % static_cast<std::uint64_t>(high - low + 1)); }
   bool Chance(double probability) { return Unit() < probability; }
   /// -1 or +1.
   int Sign() { return (Next() & 1) ? 1 : -1; }

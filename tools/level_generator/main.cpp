@@ -100,9 +100,10 @@ int main(int argc, char** argv) {
       const LevelCheck::ClearanceReport report = LevelCheck::MeasureClearance(*level);
       std::size_t poses = 0;
       for (const PathSegment& segment : level->path.segments) poses += segment.poses.size();
-      std::printf("%s  %-58s  attempts %3d  clearance %.3f (promised %.2f)  barriers %3zu  poses %4zu  bay %.2f x %.2f\n",
-                  name.c_str(), level->name.c_str(), attempts, report.clearance, level->path.clearance,
-                  level->barriers.size(), poses, level->spot.bayWidth, level->spot.bayLength);
+      std::printf(
+          "%s  %-58s  attempts %3d  clearance %.3f (promised %.2f)  barriers %3zu  poses %4zu  bay %.2f x %.2f\n",
+          name.c_str(), level->name.c_str(), attempts, report.clearance, level->path.clearance, level->barriers.size(),
+          poses, level->spot.bayWidth, level->spot.bayLength);
     }
   }
   if (failed > 0) {

@@ -9,15 +9,15 @@ PARKING_GL_FUNCTIONS(PARKING_GL_DEFINE)
 namespace {
 bool loaded = false;
 unsigned generation = 0;
-}
+}  // namespace
 
 bool Load(ProcLookup lookup, std::string& missing) {
   loaded = false;
-#define PARKING_GL_LOAD(type, name)                                 \
-  name = reinterpret_cast<type>(lookup("gl" #name));                \
-  if (!name) {                                                      \
-    missing = "gl" #name;                                           \
-    return false;                                                   \
+#define PARKING_GL_LOAD(type, name)                  \
+  name = reinterpret_cast<type>(lookup("gl" #name)); \
+  if (!name) {                                       \
+    missing = "gl" #name;                            \
+    return false;                                    \
   }
   PARKING_GL_FUNCTIONS(PARKING_GL_LOAD)
 #undef PARKING_GL_LOAD

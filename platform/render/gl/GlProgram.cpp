@@ -6,8 +6,8 @@ namespace platform {
 namespace {
 
 GLuint Compile(GLenum stage, std::string_view body, bool gles, std::string& error) {
-  const std::string source = std::string(gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n") +
-                             std::string(body);
+  const std::string source =
+      std::string(gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n") + std::string(body);
   const GLuint shader = gl::CreateShader(stage);
   const char* text = source.c_str();
   gl::ShaderSource(shader, 1, &text, nullptr);

@@ -109,13 +109,14 @@ void main() {
 }
 )";
 
-constexpr float kGlowSize = 0.45f;        // half width of a full-brightness glow (world units)
-constexpr float kGlowPullIn = 0.3f;       // glows sit this far in front of their lamp, so the lamp does not hide them (world units)
-constexpr float kShadowMargin = 1.15f;    // a blob reaches a little past its body's footprint
-constexpr float kShadowLift = 0.03f;      // above the ground, against flicker (world units)
-constexpr float kShadowReach = 6.0f;      // highest a body may be over the ground and still cast one (world units)
-constexpr float kPressedShade = 0.7f;     // a pressed button's colour, times this
-constexpr float kDisabledShade = 0.5f;    // a button that cannot be pressed: greyed towards the middle
+constexpr float kGlowSize = 0.45f;  // half width of a full-brightness glow (world units)
+constexpr float kGlowPullIn =
+    0.3f;  // glows sit this far in front of their lamp, so the lamp does not hide them (world units)
+constexpr float kShadowMargin = 1.15f;  // a blob reaches a little past its body's footprint
+constexpr float kShadowLift = 0.03f;    // above the ground, against flicker (world units)
+constexpr float kShadowReach = 6.0f;    // highest a body may be over the ground and still cast one (world units)
+constexpr float kPressedShade = 0.7f;   // a pressed button's colour, times this
+constexpr float kDisabledShade = 0.5f;  // a button that cannot be pressed: greyed towards the middle
 constexpr int kPruneEveryFrames = 600;
 
 bool InMask(std::uint32_t mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0; }
@@ -309,7 +310,8 @@ void GlRenderer::Collect(Engine& engine, float alpha) {
   for (const auto& [body, fp] : footprints) {
     const Vector3 position = body->interpolatedPosition(alpha);
     const Quaternion rotation = body->interpolatedRotation(alpha);
-    const Vector3 centre = position + rotation * Vector3{(fp.minX + fp.maxX) * 0.5f, fp.minY, (fp.minZ + fp.maxZ) * 0.5f};
+    const Vector3 centre =
+        position + rotation * Vector3{(fp.minX + fp.maxX) * 0.5f, fp.minY, (fp.minZ + fp.maxZ) * 0.5f};
     RaycastQuery query;
     query.ignoreBody = body;
     query.triggers = QueryTriggerInteraction::Ignore;
@@ -436,7 +438,8 @@ void GlRenderer::DrawCamera(const Camera& camera) {
       if (centre.z <= camera.nearClipPlane) continue;  // behind the camera: nothing to see
       gl::Uniform3f(glowCentre_, centre.x, centre.y, centre.z);
       gl::Uniform1f(glowSize_, kGlowSize * glow.brightness);
-      gl::Uniform4f(glowColor_, glow.color.r, glow.color.g, glow.color.b, std::min(glow.brightness, 1.0f) * glow.color.a);
+      gl::Uniform4f(glowColor_, glow.color.r, glow.color.g, glow.color.b,
+                    std::min(glow.brightness, 1.0f) * glow.color.a);
       gl::DrawElements(GL_TRIANGLES, quad->indexCount, GL_UNSIGNED_INT, nullptr);
       ++glDrawCalls_;
     }
@@ -551,7 +554,8 @@ void GlRenderer::DrawShape(const SpriteShape& shape, const Rect& r, float degree
   }
 }
 
-void GlRenderer::DrawRadial(const Rect& r, float amount, int origin, bool clockwise, Color color, GlUiBatch::Fill fill) {
+void GlRenderer::DrawRadial(const Rect& r, float amount, int origin, bool clockwise, Color color,
+                            GlUiBatch::Fill fill) {
   // Angles in the rectangle squashed to a square, where its corners sit at 45 + 90k
   // degrees; between two corners the edge is straight, so one triangle per stretch
   // between the sweep's ends and the corners it passes covers the sector exactly.
@@ -573,10 +577,12 @@ void GlRenderer::DrawRadial(const Rect& r, float amount, int origin, bool clockw
                              0.5f + 0.5f * s * t};
   };
   const GlUiBatch::Corner centre{cx, cy, 0.5f, 0.5f};
-  for (std::size_t i = 0; i + 1 < angles.size(); ++i) ui_.Triangle(centre, edge(angles[i]), edge(angles[i + 1]), color, fill);
+  for (std::size_t i = 0; i + 1 < angles.size(); ++i)
+    ui_.Triangle(centre, edge(angles[i]), edge(angles[i + 1]), color, fill);
 }
 
-void GlRenderer::DrawText(const std::string& text, int fontSize, int alignment, float scale, const Rect& r, Color color) {
+void GlRenderer::DrawText(const std::string& text, int fontSize, int alignment, float scale, const Rect& r,
+                          Color color) {
   if (text.empty() || !font_.loaded()) return;
   const float s = static_cast<float>(fontSize) * scale / GlFont::kBakedPixelHeight;
   if (s <= 0.0f) return;
@@ -601,8 +607,8 @@ void GlRenderer::DrawText(const std::string& text, int fontSize, int alignment, 
       const GlFont::Glyph* g = font_.Find(c);
       if (!g) continue;
       if (g->x1 > g->x0) {
-        ui_.Quad(pen + g->x0 * s, baseline + g->y0 * s, pen + g->x1 * s, baseline + g->y1 * s, g->u0, g->v1, g->u1, g->v0,
-                 color, GlUiBatch::Fill::Glyph);
+        ui_.Quad(pen + g->x0 * s, baseline + g->y0 * s, pen + g->x1 * s, baseline + g->y1 * s, g->u0, g->v1, g->u1,
+                 g->v0, color, GlUiBatch::Fill::Glyph);
       }
       pen += g->advance * s;
     }

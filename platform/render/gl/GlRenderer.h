@@ -25,9 +25,9 @@ struct UiFrame;
 /// The light of every scene: one sun and an even ambient light.
 struct GlLighting {
   core::Vector3 towardsSun{0.35f, 0.85f, -0.4f};  ///< direction to the sun (world, need not be unit)
-  Color sun{0.65f, 0.63f, 0.58f, 1};               ///< added at full facing
-  Color ambient{0.45f, 0.47f, 0.52f, 1};           ///< added everywhere
-  float shadowStrength = 0.45f;                    ///< darkness at the middle of a body's blob shadow (0..1)
+  Color sun{0.65f, 0.63f, 0.58f, 1};              ///< added at full facing
+  Color ambient{0.45f, 0.47f, 0.52f, 1};          ///< added everywhere
+  float shadowStrength = 0.45f;                   ///< darkness at the middle of a body's blob shadow (0..1)
 };
 
 /// Draws the game with OpenGL 3.3 core (and GLES 3.0 from the same shaders), in the
@@ -50,8 +50,8 @@ class GlRenderer final : public Renderer {
   };
 
   /// Needs a current GL context with the functions loaded (an open `SdlWindow`).
-  [[nodiscard]] static CreateResult Create(bool gles,
-                                           const std::filesystem::path& font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  [[nodiscard]] static CreateResult Create(
+      bool gles, const std::filesystem::path& font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 
   ~GlRenderer() override;
 

@@ -142,7 +142,10 @@ void GlUiBatch::Flush() {
     if (run.fill == Fill::Glyph) gl::BindTexture(GL_TEXTURE_2D, font_);
     if (run.fill == Fill::Picture) gl::BindTexture(GL_TEXTURE_2D, picture_);
     if (run.blend != blending_) {
-      if (run.blend) gl::Enable(GL_BLEND); else gl::Disable(GL_BLEND);
+      if (run.blend)
+        gl::Enable(GL_BLEND);
+      else
+        gl::Disable(GL_BLEND);
       blending_ = run.blend;
     }
     gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));

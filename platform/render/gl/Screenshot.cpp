@@ -40,7 +40,8 @@ bool WritePng(const Pixels& pixels, const std::filesystem::path& file, std::stri
   }
   std::vector<std::uint8_t> rgb;
   rgb.reserve(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height) * 3);
-  for (std::size_t i = 0; i < pixels.rgba.size(); i += 4) rgb.insert(rgb.end(), {pixels.rgba[i], pixels.rgba[i + 1], pixels.rgba[i + 2]});
+  for (std::size_t i = 0; i < pixels.rgba.size(); i += 4)
+    rgb.insert(rgb.end(), {pixels.rgba[i], pixels.rgba[i + 1], pixels.rgba[i + 2]});
   if (!stbi_write_png(file.string().c_str(), pixels.width, pixels.height, 3, rgb.data(), pixels.width * 3)) {
     error = "[Render] cannot write the screenshot " + file.string() + "; check the folder exists and is writable";
     return false;

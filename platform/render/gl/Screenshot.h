@@ -15,8 +15,9 @@ struct Pixels {
 
   /// The pixel at x from the left and y from the BOTTOM (GL's and the UI's way round).
   const std::uint8_t* At(int x, int y) const {
-    return rgba.data() + (static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) +
-                          static_cast<std::size_t>(x)) * 4;
+    return rgba.data() +
+           (static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+               4;
   }
 };
 
