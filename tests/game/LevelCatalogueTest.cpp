@@ -381,7 +381,7 @@ std::vector<BadFile> BadFiles() {
       {"a misspelt field", Replace(good, R"("kind": "cone",)", R"("kind": "cone", "colour": [1, 0, 0],)"),
        "barriers[0].colour is not a known field"},
       {"a colour out of range", Replace(good, R"("kind": "cone",)", R"("kind": "cone", "color": [2, 0, 0],)"),
-       "barriers[0].color must be"},
+       "barriers[0].color[0] must be between 0 and 1 (got 2)"},
       {"no trigger", Replace(good, R"(, "triggerSize": [1.2, 1.5, 1])", ""), "spot.triggerSize is missing"},
       {"another format", Replace(good, R"("format": 1)", R"("format": 2)"), "format must be 1"},
       {"an unknown gear", Replace(good, R"("gear": "forward")", R"("gear": "neutral")"),
