@@ -1,7 +1,7 @@
 #include "app/AutopilotRun.h"
 
-#include <cstdio>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <utility>
 
@@ -36,23 +36,6 @@ class QuietLog {
  private:
   bool was_;
 };
-
-std::string JsonString(const std::string& text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-      quoted += escaped;
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "\"";
-}
 
 }  // namespace
 
@@ -114,12 +97,8 @@ int ValidateLevels(std::ostream& out, int car) {
 }
 
 std::string AutopilotResultJson(const AutopilotResult& result) {
-  char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.2f", result.gameSeconds);
-  std::string line = "{\"level\":" + std::to_string(result.level) +
-                     ",\"completed\":" + (result.completed ? "true" : "false") +
-                     ",\"hits\":" + std::to_string(result.hits) + ",\"seconds\":" + seconds +
-                     ",\"coins\":" + std::to_string(result.coinsAfter);
-  if (!result.completed) line += ",\"failure\":" + JsonString(result.failure);
-  return line + "}";
+  nlohmann::ordered_json line =
+      ResultLine(result.level, result.completed, result.hits, result.gameSeconds, result.coinsAfter);
+  if (!result.completed) line["failure"] = result.failure;
+  return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

@@ -1,6 +1,7 @@
 #include "app/PlaySession.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -61,20 +62,25 @@ void SelectCarForRun(platform::KeyValueStore& store, int car) {
   }
 }
 
+nlohmann::ordered_json ResultLine(int level, bool completed, int hits, double seconds, int coins) {
+  // Hundredths of a second are all a result line says; the rest is the clock's noise.
+  return {{"level", level},
+          {"completed", completed},
+          {"hits", hits},
+          {"seconds", std::round(seconds * 100) / 100},
+          {"coins", coins}};
+}
+
 std::string ResultJson(const PlaySessionResult& result) {
-  char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.2f", result.seconds);
-  return std::string("{\"level\":") + std::to_string(result.level) +
-         ",\"completed\":" + (result.completed ? "true" : "false") + ",\"hits\":" + std::to_string(result.hits) +
-         ",\"seconds\":" + seconds + ",\"coins\":" + std::to_string(result.coins) + "}";
+  return ResultLine(result.level, result.completed, result.hits, result.seconds, result.coins).dump();
 }
 
 std::string PoseJson(const PlaySessionResult& result) {
   const core::Vector3& p = result.carPosition;
   const core::Quaternion& q = result.carRotation;
-  return "{\"position\":[\"" + HexFloat(p.x) + "\",\"" + HexFloat(p.y) + "\",\"" + HexFloat(p.z) +
-         "\"],\"rotation\":[\"" + HexFloat(q.x) + "\",\"" + HexFloat(q.y) + "\",\"" + HexFloat(q.z) + "\",\"" +
-         HexFloat(q.w) + "\"]}";
+  const nlohmann::ordered_json pose = {{"position", {HexFloat(p.x), HexFloat(p.y), HexFloat(p.z)}},
+                                       {"rotation", {HexFloat(q.x), HexFloat(q.y), HexFloat(q.z), HexFloat(q.w)}}};
+  return pose.dump();
 }
 
 std::string StoreJson(const std::vector<platform::StoreEntry>& entries) {

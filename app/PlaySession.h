@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ PlaySessionResult RunPlaySession(PlaySessionOptions options);
 /// written, so a replay leaves the same keys as the recorded run.
 void SelectCarForRun(platform::KeyValueStore& store, int car);
 
+/// The members of a result line, in their order, for a caller that adds its own (the
+/// autopilot's "failure"); seconds are rounded to hundredths.
+nlohmann::ordered_json ResultLine(int level, bool completed, int hits, double seconds, int coins);
 /// `{"level":K,"completed":true,"hits":0,"seconds":12.34,"coins":312}`
 std::string ResultJson(const PlaySessionResult& result);
 /// The car's last pose, to the last bit: `{"position":[...],"rotation":[...]}` with the

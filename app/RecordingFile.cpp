@@ -5,36 +5,22 @@
 #include <cstring>
 
 #include "platform/Log.h"
+#include "platform/data/TextFile.h"
 
 namespace RecordingFile {
 namespace {
 
 std::string Named(const std::filesystem::path& file) { return platform::Log::Printable(file.string()); }
 
-/// Closes on every path out.
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
 }  // namespace
 
 Load Read(const std::filesystem::path& file) {
-  FilePtr in(std::fopen(file.c_str(), "rb"));
-  if (!in) return {nullptr, "cannot read the recording " + Named(file) + ": " + std::strerror(errno)};
-  std::string text;
-  char chunk[1 << 16];
-  while (true) {
-    const std::size_t got = std::fread(chunk, 1, sizeof chunk, in.get());
-    text.append(chunk, got);
-    if (text.size() > kLargestBytes) {
-      return {nullptr, "the recording " + Named(file) + " is larger than " + std::to_string(kLargestBytes >> 20) +
-                           " MiB; no recording is that long"};
-    }
-    if (got < sizeof chunk) break;
+  const platform::TextFile read = platform::TextFile::Read(file, kLargestBytes);
+  if (read.failure == platform::TextFile::Failure::TooLarge) {
+    return {nullptr, "the recording " + Named(file) + " " + read.Words() + "; no recording is that long"};
   }
-  if (std::ferror(in.get())) return {nullptr, "cannot read the recording " + Named(file) + ": " + std::strerror(errno)};
-  InputRecordingLoad load = ParseInputRecording(text);
+  if (!read.ok()) return {nullptr, "cannot read the recording " + Named(file) + ": " + read.reason};
+  InputRecordingLoad load = ParseInputRecording(read.text);
   if (!load.recording) return {nullptr, "recording " + Named(file) + " " + load.error};
   return {std::make_shared<const InputRecording>(std::move(*load.recording)), {}};
 }

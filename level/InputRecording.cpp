@@ -7,6 +7,8 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/data/JsonText.h"
+
 namespace {
 
 using Kind = RecordedInput::Kind;
@@ -104,8 +106,9 @@ InputRecordingLoad ParseInputRecording(std::string_view text) {
     ++lineNumber;
     if (raw.empty()) continue;
     if (sawEnd) return refuse("nothing may follow the end line");
-    const nlohmann::json line = nlohmann::json::parse(raw, nullptr, /*allow_exceptions=*/false);
-    if (line.is_discarded() || !line.is_object()) return refuse("not a JSON object");
+    const platform::JsonText parsed = platform::JsonText::Parse(raw);
+    if (!parsed.value || !parsed.value->is_object()) return refuse("not a JSON object");
+    const nlohmann::json& line = *parsed.value;
     std::string error;
     if (!sawHeader) {
       if (!line.contains("recording")) return refuse("the first line must be the recording header");

@@ -111,11 +111,11 @@ TEST(AutopilotRun, ResultsAsJsonLines) {
   };
   const std::vector<Case> cases = {
       {{3, true, 0, 12.344, 312, ""}, R"({"level":3,"completed":true,"hits":0,"seconds":12.34,"coins":312})"},
-      {{0, true, 1, 7.0, 200, ""}, R"({"level":0,"completed":true,"hits":1,"seconds":7.00,"coins":200})"},
+      {{0, true, 1, 7.0, 200, ""}, R"({"level":0,"completed":true,"hits":1,"seconds":7.0,"coins":200})"},
       {{149, false, 2, 31.256, 0, "the revive offer showed after 2 hits"},
        R"({"level":149,"completed":false,"hits":2,"seconds":31.26,"coins":0,"failure":"the revive offer showed after 2 hits"})"},
       {{5, false, 0, 0, 10, "a \"quoted\" \\ reason\n"},
-       R"({"level":5,"completed":false,"hits":0,"seconds":0.00,"coins":10,"failure":"a \"quoted\" \\ reason\u000a"})"},
+       R"({"level":5,"completed":false,"hits":0,"seconds":0.0,"coins":10,"failure":"a \"quoted\" \\ reason\n"})"},
   };
   for (const Case& c : cases) EXPECT_EQ(AutopilotResultJson(c.result), c.json);
 }
