@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -10,6 +11,7 @@
 
 #include "app/AutopilotRun.h"
 #include "app/GameScenes.h"
+#include "app/PlaySession.h"
 #include "level/Autopilot.h"
 #include "level/GameCatalogues.h"
 #include "level/GameManager.h"
@@ -118,6 +120,25 @@ TEST(AutopilotRun, ResultsAsJsonLines) {
        R"({"level":5,"completed":false,"hits":0,"seconds":0.0,"coins":10,"failure":"a \"quoted\" \\ reason\n"})"},
   };
   for (const Case& c : cases) EXPECT_EQ(AutopilotResultJson(c.result), c.json);
+}
+
+TEST(PlaySessionLines, ThePoseKeepsEveryBitAndTheResultSaysHundredths) {
+  // The replay check compares these lines as text, so their layout is pinned too.
+  PlaySessionResult result;
+  result.level = 25;
+  result.completed = true;
+  result.hits = 1;
+  result.seconds = 12.344999;
+  result.coins = 312;
+  result.carPosition = {1.5f, -0.1f, 1e-30f};
+  result.carRotation.y = 0.70710677f;
+  result.carRotation.w = 0.70710677f;
+  EXPECT_EQ(ResultJson(result), R"({"level":25,"completed":true,"hits":1,"seconds":12.34,"coins":312})");
+  const std::string pose = PoseJson(result);
+  EXPECT_EQ(pose, R"({"position":["0x1.8p+0","-0x1.99999ap-4","0x1.4484cp-100"],)"
+                  R"("rotation":["0x0p+0","0x1.6a09e6p-1","0x0p+0","0x1.6a09e6p-1"]})");
+  const nlohmann::json parsed = nlohmann::json::parse(pose);
+  EXPECT_EQ(std::strtof(parsed["position"][1].get<std::string>().c_str(), nullptr), -0.1f) << "read back exactly";
 }
 
 // ---------------------------------------------------------------------------------------

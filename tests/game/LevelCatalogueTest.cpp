@@ -17,6 +17,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/ObjectTemplate.h"
+#include "platform/data/TextFile.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
@@ -67,11 +68,6 @@ class ScratchFolder {
   fs::path path_;
 };
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 /// The shipped catalogue, loaded once for the whole suite.
 class ShippedLevels : public testing::Test {
  protected:
@@ -116,7 +112,7 @@ TEST_F(ShippedLevels, FilesAreWhatTheWriterWrites) {
   // number that does not survive the trip) shows up here.
   for (int i = 0; i < catalogue().count(); ++i) {
     const fs::path file = platform::GameDataDirectory() / "levels" / LevelFile::FileName(i);
-    EXPECT_EQ(LevelFile::Write(level(i)), ReadFile(file)) << file;
+    EXPECT_EQ(LevelFile::Write(level(i)), platform::TextFile::Read(file).text) << file;
   }
 }
 
