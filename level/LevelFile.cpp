@@ -51,14 +51,14 @@ constexpr std::array<std::pair<const char*, std::uint8_t>, 4> kLineNames{
     {{"left", BayLines::kLeft}, {"right", BayLines::kRight}, {"back", BayLines::kBack}, {"front", BayLines::kFront}}};
 
 using platform::AboveUpTo;
+using platform::Between;
 using platform::DataKey;
 using platform::DataReader;
-constexpr auto Within = platform::Between;
 
 /// Any place on the course: a level is a car park, not a country.
-constexpr platform::NumberLimits kPlace = Within(-5000, 5000, "m");
+constexpr platform::NumberLimits kPlace = Between(-5000, 5000, "m");
 /// Any heading; a turn and a bit either way.
-constexpr platform::NumberLimits kHeading = Within(-360, 360, "degrees");
+constexpr platform::NumberLimits kHeading = Between(-360, 360, "degrees");
 
 float YawGap(float a, float b) {
   float delta = std::fmod(std::fabs(a - b), 360.0f);
@@ -179,9 +179,9 @@ void ReadPath(DataReader& r, const Json& level, const SpawnSettings& spawn, Leve
   if (!value) return;
   const std::string at = "path";
   r.KnownKeys(*value, at, {"clearance", "minTurnRadius", "rearAxleOffset", "carSize", "segments"});
-  r.Number(*value, at, DataKey::Optional("clearance"), path.clearance, Within(0, 10, "m"));
-  r.Number(*value, at, DataKey::Optional("minTurnRadius"), path.minTurnRadius, Within(1, 100, "m"));
-  r.Number(*value, at, DataKey::Optional("rearAxleOffset"), path.rearAxleOffset, Within(0, 10, "m"));
+  r.Number(*value, at, DataKey::Optional("clearance"), path.clearance, Between(0, 10, "m"));
+  r.Number(*value, at, DataKey::Optional("minTurnRadius"), path.minTurnRadius, Between(1, 100, "m"));
+  r.Number(*value, at, DataKey::Optional("rearAxleOffset"), path.rearAxleOffset, Between(0, 10, "m"));
   float size[2];
   if (r.Numbers(*value, at, DataKey::Optional("carSize"), size, {{AboveUpTo(0, 20, "m")}}, "width, length in m")) {
     path.carWidth = size[0];
