@@ -322,7 +322,11 @@ SaveContents SqliteKeyValueStore::ReadValues(const fs::path& file) {
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
   Connection db(raw);
-  if (rc == SQLITE_OK) sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // The copy that holds the save may be writing right now; its lock lasts a moment.
+    sqlite3_busy_timeout(db.get(), kReadAsideWaitMs);
+  }
   std::optional<OpenResult> refused = rc == SQLITE_OK ? ReadSave(db.get(), contents) : RefuseFromSqlite(rc, db.get());
   // A WAL save needs its -shm index, which a read-only folder or a full disk may not let
   // SQLite make. With no log beside the file, the main file alone is the whole save and can

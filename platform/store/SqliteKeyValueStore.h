@@ -64,6 +64,9 @@ class SqliteKeyValueStore final : public KeyValueStore {
 
   /// How long closing waits for a file another program keeps busy (milliseconds).
   static constexpr int kCloseWaitMs = 2000;
+  /// How long reading a save aside (for a copy that plays in memory) waits for a file that
+  /// the copy holding it writes at that moment (milliseconds). Only at start-up.
+  static constexpr int kReadAsideWaitMs = 2000;
 
   /// The files SQLite may keep beside the database, named by suffix after its path.
   static constexpr std::array<std::string_view, 3> kCompanionSuffixes = {"-wal", "-shm", "-journal"};
