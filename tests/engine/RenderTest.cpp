@@ -11,9 +11,9 @@
 #include "core/Vector3.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Mesh.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LensFlare.h"
-#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MeshShapes.h"
 #include "platform/render/NullRenderer.h"
@@ -54,7 +54,7 @@ struct RenderFixture : ::testing::Test {
   /// The camera objects of the last frame, in the order they drew.
   std::vector<std::string> DrawOrder() const {
     std::vector<std::string> names;
-    for (const auto& pass : renderer.lastFrame()) names.push_back(pass.camera->gameObject().name());
+    for (const auto& pass : renderer.lastFrame().cameras) names.push_back(pass.camera->gameObject().name());
     return names;
   }
 };
@@ -86,12 +86,13 @@ TEST_F(RenderFixture, DrawsOnlyLiveCamerasByDepthAndLiveMeshesInTheirMask) {
   // The camera drawing into a texture goes first, whatever its depth, so the screen shows
   // this frame's picture of it.
   EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"mirror", "back", "front"}));
-  ASSERT_EQ(renderer.lastFrame().size(), 3u);
-  EXPECT_EQ(renderer.lastFrame()[0].target, texture.get());
-  EXPECT_EQ(renderer.lastFrame()[1].target, nullptr);
+  const auto& passes = renderer.lastFrame().cameras;
+  ASSERT_EQ(passes.size(), 3u);
+  EXPECT_EQ(passes[0].target, texture.get());
+  EXPECT_EQ(passes[1].target, nullptr);
   // car, parent, child, ui; the back camera leaves out ui.
-  EXPECT_EQ(renderer.lastFrame()[1].drawCalls, 3);
-  EXPECT_EQ(renderer.lastFrame()[2].drawCalls, 4);
+  EXPECT_EQ(passes[1].opaque.size(), 3u);
+  EXPECT_EQ(passes[2].opaque.size(), 4u);
   platform::RenderStats stats = renderer.stats();
   EXPECT_EQ(stats.frames, 1);
   EXPECT_EQ(stats.camerasDrawn, 3);
