@@ -1,7 +1,8 @@
 #include "platform/render/gl/GlRenderer.h"
 
-#include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/Matrix4x4.h"
@@ -10,7 +11,6 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/gl/GlRenderTarget.h"
 #include "platform/render/gl/GlUiPainter.h"
-#include "platform/ui/EventSystem.h"
 
 namespace platform {
 namespace {
