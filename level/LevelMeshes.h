@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "level/LevelSettings.h"
-#include "platform/render/Mesh.h"
+#include "platform/Mesh.h"
 
 /// The low-poly meshes of the levels, made once per kind and size and shared by every
 /// object and every copy of a level that uses them.

@@ -15,13 +15,13 @@
 #include "core/Mathf.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Mesh.h"
 #include "platform/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/BulletConversions.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/render/Mesh.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include "core/Matrix4x4.h"
 #include "platform/Color.h"
 #include "platform/Component.h"
-#include "platform/render/Mesh.h"
+#include "platform/Mesh.h"
 
 namespace platform {
 

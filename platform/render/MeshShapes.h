@@ -2,7 +2,7 @@
 
 #include "core/Vector3.h"
 #include "platform/Color.h"
-#include "platform/render/Mesh.h"
+#include "platform/Mesh.h"
 
 /// Low-poly meshes made in code: every face is flat (its own vertices, its own normal),
 /// which gives the game its faceted look and keeps the meshes small.

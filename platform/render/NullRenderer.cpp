@@ -1,49 +1,20 @@
 #include "platform/render/NullRenderer.h"
 
-#include <cstdint>
-
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/render/Camera.h"
-#include "platform/render/LensFlare.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderWorld.h"
-
 namespace platform {
-namespace {
 
-bool InMask(std::uint32_t mask, const Component& component) {
-  const int layer = component.gameObject().layer();
-  return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0;
-}
-
-}  // namespace
-
-void NullRenderer::Render(Engine& engine, float /*interpolationAlpha*/) {
-  const RenderWorld& world = engine.renderWorld();
-  passes_.clear();
-  RenderStats frame;
-  frame.frames = stats_.frames + 1;
-  for (const Camera* camera : world.CamerasInDrawOrder()) {
-    CameraPass pass;
-    pass.camera = camera;
-    pass.target = camera->targetTexture.get();
-    for (const MeshRenderer* renderer : world.meshRenderers()) {
-      if (!renderer->mesh || !InMask(camera->cullingMask, *renderer)) continue;
-      ++pass.drawCalls;
-      pass.triangles += renderer->mesh->triangleCount();
-    }
-    for (const LensFlare* flare : world.lensFlares()) {
-      if (flare->brightness > 0.0f && InMask(camera->cullingMask, *flare)) ++pass.lensFlares;
-    }
-    ++frame.camerasDrawn;
-    if (pass.target) ++frame.textureTargets;
-    frame.drawCalls += pass.drawCalls;
-    frame.triangles += pass.triangles;
-    frame.lensFlares += pass.lensFlares;
-    passes_.push_back(pass);
+void NullRenderer::Render(Engine& engine, float interpolationAlpha) {
+  builder_.Build(engine, interpolationAlpha, lighting, frame_);
+  RenderStats counted;
+  counted.frames = stats_.frames + 1;
+  for (const RenderFrame::CameraPass& pass : frame_.cameras) {
+    ++counted.camerasDrawn;
+    if (pass.target) ++counted.textureTargets;
+    counted.drawCalls += static_cast<int>(pass.opaque.size() + pass.transparent.size());
+    for (const std::uint32_t i : pass.opaque) counted.triangles += frame_.opaque[i].triangles;
+    for (const std::uint32_t i : pass.transparent) counted.triangles += frame_.transparent[i].triangles;
+    counted.lensFlares += pass.lensFlares;
   }
-  stats_ = frame;
+  stats_ = counted;
 }
 
 }  // namespace platform

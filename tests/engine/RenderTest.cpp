@@ -11,12 +11,15 @@
 #include "core/Vector3.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Mesh.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LensFlare.h"
-#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MeshShapes.h"
 #include "platform/render/NullRenderer.h"
+#include "platform/render/RenderFrame.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/testing/TestWorld.h"
 
@@ -54,7 +57,7 @@ struct RenderFixture : ::testing::Test {
   /// The camera objects of the last frame, in the order they drew.
   std::vector<std::string> DrawOrder() const {
     std::vector<std::string> names;
-    for (const auto& pass : renderer.lastFrame()) names.push_back(pass.camera->gameObject().name());
+    for (const auto& pass : renderer.lastFrame().cameras) names.push_back(pass.camera->gameObject().name());
     return names;
   }
 };
@@ -86,12 +89,13 @@ TEST_F(RenderFixture, DrawsOnlyLiveCamerasByDepthAndLiveMeshesInTheirMask) {
   // The camera drawing into a texture goes first, whatever its depth, so the screen shows
   // this frame's picture of it.
   EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"mirror", "back", "front"}));
-  ASSERT_EQ(renderer.lastFrame().size(), 3u);
-  EXPECT_EQ(renderer.lastFrame()[0].target, texture.get());
-  EXPECT_EQ(renderer.lastFrame()[1].target, nullptr);
+  const auto& passes = renderer.lastFrame().cameras;
+  ASSERT_EQ(passes.size(), 3u);
+  EXPECT_EQ(passes[0].target, texture.get());
+  EXPECT_EQ(passes[1].target, nullptr);
   // car, parent, child, ui; the back camera leaves out ui.
-  EXPECT_EQ(renderer.lastFrame()[1].drawCalls, 3);
-  EXPECT_EQ(renderer.lastFrame()[2].drawCalls, 4);
+  EXPECT_EQ(passes[1].opaque.size(), 3u);
+  EXPECT_EQ(passes[2].opaque.size(), 4u);
   platform::RenderStats stats = renderer.stats();
   EXPECT_EQ(stats.frames, 1);
   EXPECT_EQ(stats.camerasDrawn, 3);
@@ -118,6 +122,162 @@ TEST_F(RenderFixture, DrawsOnlyLiveCamerasByDepthAndLiveMeshesInTheirMask) {
   EXPECT_EQ(renderer.stats().drawCalls, 1 + 0);
   EXPECT_EQ(renderer.stats().lensFlares, 0);
   EXPECT_EQ(renderer.stats().frames, 4);
+}
+
+// ---------------------------------------------------------------------------------------
+// The frame the null renderer builds, as every backend does.
+
+/// A ground to cast shadows on (its top at y = 0) and a box-shaped body over it.
+struct FrameFixture : RenderFixture {
+  platform::RenderFrame::CameraPass Pass(const Camera& camera) const {
+    for (const auto& pass : renderer.lastFrame().cameras) {
+      if (pass.camera == &camera) return pass;
+    }
+    ADD_FAILURE() << "the camera did not draw";
+    return {};
+  }
+  void AddGround() {
+    GameObject& ground = engine.CreateObject("ground");
+    ground.transform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<platform::BoxCollider>().size = {40, 1, 40};
+  }
+  /// A 2 wide, 1 high, 4 long body whose bottom is `height` over the ground.
+  MeshRenderer& AddBody(const std::string& name, Vector3 bottom, float yaw = 0) {
+    GameObject& object = engine.CreateObject(name);
+    object.transform().SetPosition(bottom + Vector3{0, 0.5f, 0});
+    object.transform().SetEulerAngles({0, yaw, 0});
+    auto& body = object.AddComponent<platform::Rigidbody>();
+    body.useGravity = false;
+    body.SetKinematic(true);
+    auto& mesh = object.AddComponent<MeshRenderer>();
+    mesh.mesh = std::make_shared<const Mesh>(shapes::Box({2, 1, 4}));
+    return mesh;
+  }
+};
+
+TEST_F(FrameFixture, ACullingMaskHidesALayersMeshesShadowsAndGlows) {
+  AddGround();
+  GameObject *eye, *mirrorEye, *ground;
+  Camera& main = AddCamera("main", 0, eye);
+  eye->transform().SetPosition({0, 2, -10});
+  Camera& mirror = AddCamera("mirror", 0, mirrorEye);
+  mirrorEye->transform().SetPosition({0, 2, -10});
+  mirror.cullingMask = ~(1u << 8);
+  AddMesh("road", ground);
+  MeshRenderer& car = AddBody("car", {0, 0, 0});
+  car.gameObject().SetLayer(8);
+  car.gameObject().AddComponent<platform::LensFlare>();
+
+  world.RunFrame();
+  const auto seen = Pass(main);
+  EXPECT_EQ(seen.opaque.size(), 2u);
+  EXPECT_EQ(seen.shadows.size(), 1u);
+  EXPECT_EQ(seen.lensFlares, 1);
+  EXPECT_EQ(seen.glows.size(), 1u) << "the lamp is in front of the camera";
+  const auto hidden = Pass(mirror);
+  ASSERT_EQ(hidden.opaque.size(), 1u) << "only the road is off layer 8";
+  EXPECT_EQ(renderer.lastFrame().opaque[hidden.opaque[0]].renderer->gameObject().name(), "road");
+  EXPECT_TRUE(hidden.shadows.empty()) << "a body's shadow is on its layer";
+  EXPECT_EQ(hidden.lensFlares, 0);
+  EXPECT_TRUE(hidden.glows.empty());
+}
+
+struct ShadowCase {
+  const char* label;
+  float height;  // of the body's bottom over the ground (m)
+  bool castShadows;
+  float strength;  // < 0: no shadow at all
+};
+void PrintTo(const ShadowCase& c, std::ostream* out) { *out << c.label; }
+
+class BlobShadows : public FrameFixture, public ::testing::WithParamInterface<ShadowCase> {};
+
+TEST_P(BlobShadows, LieOnTheGroundUnderTheBodyTurnedWithItAndFadeWithHeight) {
+  const ShadowCase& c = GetParam();
+  AddGround();
+  MeshRenderer& car = AddBody("car", {3, c.height, -2}, 90);
+  car.castShadows = c.castShadows;
+  world.RunFrame();
+
+  const auto& shadows = renderer.lastFrame().shadows;
+  if (c.strength < 0) {
+    EXPECT_TRUE(shadows.empty());
+    return;
+  }
+  ASSERT_EQ(shadows.size(), 1u);
+  const platform::RenderFrame::BlobShadow& blob = shadows[0];
+  EXPECT_EQ(blob.body, car.gameObject().GetComponent<platform::Rigidbody>());
+  EXPECT_NEAR(blob.strength, c.strength, 1e-4);
+  const Vector3 centre = blob.model.MultiplyPoint3x4({0, 0, 0});
+  EXPECT_NEAR(centre.x, 3, 1e-3);
+  EXPECT_NEAR(centre.z, -2, 1e-3);
+  EXPECT_GT(centre.y, 0) << "just above the ground, against flicker";
+  EXPECT_LT(centre.y, 0.1f);
+  // Turned a quarter to the right, the 4 long body lies along x, and so does its blob, a
+  // little larger than the body.
+  const Vector3 along = blob.model.MultiplyPoint3x4({0, 0, 1}) - centre;
+  const Vector3 across = blob.model.MultiplyPoint3x4({1, 0, 0}) - centre;
+  EXPECT_NEAR(std::abs(along.x), 2 * 1.15f, 1e-3);
+  EXPECT_NEAR(std::abs(across.z), 1 * 1.15f, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, BlobShadows,
+                         ::testing::Values(ShadowCase{"OnTheGround", 0, true, 0.45f},
+                                           ShadowCase{"HalfWayUp", 3, true, 0.225f},
+                                           ShadowCase{"BeyondReach", 8, true, -1},
+                                           ShadowCase{"NotCasting", 0, false, -1}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(FrameFixture, AnInterpolatedBodyIsDrawnBetweenItsLastTwoPhysicsPoses) {
+  AddGround();
+  MeshRenderer& car = AddBody("car", {0, 1, 0});
+  auto& body = *car.gameObject().GetComponent<platform::Rigidbody>();
+  body.SetKinematic(false);
+  body.interpolation = platform::RigidbodyInterpolation::Interpolate;
+  body.SetVelocity({0, 0, 10});
+  world.RunFrames(5);
+  auto drawnZ = [&](float alpha) {
+    renderer.Render(engine, alpha);
+    return renderer.lastFrame().opaque.at(0).model.MultiplyPoint3x4({0, 0, 0}).z;
+  };
+  const float last = car.transform().position().z;
+  EXPECT_NEAR(drawnZ(1), last, 1e-4) << "at the end of the step it is where physics left it";
+  EXPECT_NEAR(drawnZ(0), last - 10 * 0.02f, 1e-3) << "at its start, one step back";
+  EXPECT_NEAR(drawnZ(0.5f), last - 10 * 0.01f, 1e-3);
+}
+
+TEST_F(FrameFixture, TheRearViewDrawsIntoItsTextureOnlyWhileEnabled) {
+  GameObject *eye, *rearEye, *road;
+  AddCamera("main", 0, eye);
+  Camera& rear = AddCamera("rear", 0, rearEye);
+  auto mirror = std::make_shared<platform::RenderTexture>(320, 160, "RearView");
+  rear.targetTexture = mirror;
+  rear.SetEnabled(false);  // as the car's, until the gear goes into reverse
+  AddMesh("road", road);
+  auto drawsIntoMirror = [&] {
+    for (const auto& pass : renderer.lastFrame().cameras) {
+      if (pass.target == mirror.get()) return true;
+    }
+    return false;
+  };
+
+  world.RunFrame();
+  EXPECT_FALSE(drawsIntoMirror());
+  EXPECT_EQ(renderer.stats().textureTargets, 0);
+
+  rear.SetEnabled(true);
+  world.RunFrame();
+  ASSERT_TRUE(drawsIntoMirror());
+  const auto& first = renderer.lastFrame().cameras.at(0);
+  EXPECT_EQ(first.target, mirror.get()) << "drawn before the screen that shows it";
+  EXPECT_EQ(first.width, 320);
+  EXPECT_EQ(first.height, 160);
+  EXPECT_EQ(first.opaque.size(), 1u);
+  EXPECT_EQ(renderer.stats().textureTargets, 1);
+
+  rear.SetEnabled(false);
+  world.RunFrame();
+  EXPECT_FALSE(drawsIntoMirror());
 }
 
 // ---------------------------------------------------------------------------------------

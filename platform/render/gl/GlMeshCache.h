@@ -3,7 +3,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/render/Mesh.h"
+#include "platform/Mesh.h"
 #include "platform/render/gl/GlApi.h"
 
 namespace platform {

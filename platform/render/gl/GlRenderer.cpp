@@ -1,40 +1,21 @@
 #include "platform/render/gl/GlRenderer.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
 #include <cstdint>
-#include <limits>
-#include <unordered_map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/Matrix4x4.h"
-#include "core/Quaternion.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/RaycastHit.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/render/Camera.h"
-#include "platform/render/LensFlare.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
-#include "platform/render/RenderWorld.h"
 #include "platform/render/gl/GlRenderTarget.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/SpriteShapes.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiLayout.h"
+#include "platform/render/gl/GlUiPainter.h"
 
 namespace platform {
 namespace {
 
 using core::Matrix4x4;
-using core::Quaternion;
 using core::Vector3;
 
 constexpr const char* kMeshVertex = R"(
@@ -109,25 +90,7 @@ void main() {
 }
 )";
 
-constexpr float kGlowSize = 0.45f;  // half width of a full-brightness glow (world units)
-constexpr float kGlowPullIn =
-    0.3f;  // glows sit this far in front of their lamp, so the lamp does not hide them (world units)
-constexpr float kShadowMargin = 1.15f;  // a blob reaches a little past its body's footprint
-constexpr float kShadowLift = 0.03f;    // above the ground, against flicker (world units)
-constexpr float kShadowReach = 6.0f;    // highest a body may be over the ground and still cast one (world units)
-constexpr float kPressedShade = 0.7f;   // a pressed button's colour, times this
-constexpr float kDisabledShade = 0.5f;  // a button that cannot be pressed: greyed towards the middle
 constexpr int kPruneEveryFrames = 600;
-
-bool InMask(std::uint32_t mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0; }
-
-/// Moves a drawing pose from the body's last physics pose to its pose between steps.
-Matrix4x4 InterpolationFix(const Rigidbody& body, float alpha) {
-  if (body.interpolation == RigidbodyInterpolation::None || !body.state()) return Matrix4x4::Identity();
-  const Transform& t = body.transform();
-  const Matrix4x4 drawn = Matrix4x4::TRS(body.interpolatedPosition(alpha), body.interpolatedRotation(alpha), {1, 1, 1});
-  return drawn * Matrix4x4::TRS(t.position(), t.rotation(), {1, 1, 1}).inverse();
-}
 
 Matrix4x4 NormalMatrix(const Matrix4x4& model) { return model.inverse().transpose(); }
 
@@ -141,46 +104,7 @@ std::shared_ptr<const Mesh> MakeQuad() {
   return quad;
 }
 
-/// One mesh renderer's draw this frame, shared by every camera.
-struct MeshItem {
-  const GlMeshCache::Entry* entry;
-  Matrix4x4 model;
-  Color tint;
-  int layer;
-  long long triangles;
-};
-
-/// A body's shadow this frame.
-struct BlobItem {
-  Matrix4x4 model;
-  float strength;
-  int layer;
-};
-
-/// A lit lens flare this frame.
-struct GlowItem {
-  Vector3 position;
-  Color color;
-  float brightness;
-  int layer;
-};
-
-/// Footprint of a body in its own space, from the bounds of its meshes.
-struct Footprint {
-  float minX = std::numeric_limits<float>::max(), maxX = -std::numeric_limits<float>::max();
-  float minY = std::numeric_limits<float>::max();
-  float minZ = std::numeric_limits<float>::max(), maxZ = -std::numeric_limits<float>::max();
-  int layer = 0;
-};
-
 }  // namespace
-
-struct GlRendererFrame {
-  std::vector<MeshItem> opaque;
-  std::vector<MeshItem> transparent;
-  std::vector<BlobItem> blobs;
-  std::vector<GlowItem> glows;
-};
 
 GlRenderer::CreateResult GlRenderer::Create(bool gles, const std::filesystem::path& font) {
   CreateResult result;
@@ -188,6 +112,11 @@ GlRenderer::CreateResult GlRenderer::Create(bool gles, const std::filesystem::pa
   if (!renderer->Init(gles, font, result.error)) return result;
   result.renderer = std::move(renderer);
   return result;
+}
+
+GlRenderer::GlRenderer() {
+  // A mesh the GL cache refuses is left out of the frame, its shadow too.
+  builder_.canDraw = [this](const std::shared_ptr<const Mesh>& mesh) { return meshes_.Get(mesh) != nullptr; };
 }
 
 GlRenderer::~GlRenderer() = default;
@@ -221,10 +150,17 @@ bool GlRenderer::Init(bool gles, const std::filesystem::path& font, std::string&
 }
 
 void GlRenderer::Render(Engine& engine, float interpolationAlpha) {
-  frame_ = RenderStats{};
-  frame_.frames = stats_.frames + 1;
+  drawn_ = RenderStats{};
+  drawn_.frames = stats_.frames + 1;
   glDrawCalls_ = 0;
-  Collect(engine, interpolationAlpha);
+  builder_.Build(engine, interpolationAlpha, lighting, frame_);
+  auto entriesOf = [this](const std::vector<RenderFrame::MeshDraw>& draws,
+                          std::vector<const GlMeshCache::Entry*>& out) {
+    out.clear();
+    for (const RenderFrame::MeshDraw& draw : draws) out.push_back(meshes_.Get(draw.renderer->mesh));
+  };
+  entriesOf(frame_.opaque, opaqueEntries_);
+  entriesOf(frame_.transparent, transparentEntries_);
 
   // Every frame starts from a cleared screen: with no camera on it (the menu) nothing else
   // would clear it, and the UI's soft edges would pile up frame on frame.
@@ -238,7 +174,7 @@ void GlRenderer::Render(Engine& engine, float interpolationAlpha) {
 
   gl::FrontFace(GL_CW);  // the game's front faces wind clockwise on screen
   gl::CullFace(GL_BACK);
-  for (const Camera* camera : engine.renderWorld().CamerasInDrawOrder()) DrawCamera(*camera);
+  for (const RenderFrame::CameraPass& pass : frame_.cameras) DrawCamera(pass);
 
   // The UI, over everything on the screen.
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -249,124 +185,59 @@ void GlRenderer::Render(Engine& engine, float interpolationAlpha) {
   gl::Enable(GL_BLEND);
   gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   ui_.Begin(screen.width, screen.height, font_.texture());
-  for (const Canvas* canvas : engine.ui().canvasesInDrawOrder()) {
-    VisitUiInDrawOrder(*canvas, [this](GameObject& object, const UiFrame& frame) { DrawGraphics(object, frame); });
+  GlUiPainter painter(ui_, font_);
+  for (const RenderFrame::CanvasPass& canvas : frame_.canvases) {
+    for (const RenderFrame::UiDraw& draw : canvas.draws) painter.Paint(draw);
     ui_.Flush();
   }
   glDrawCalls_ += ui_.drawCalls();
   gl::Disable(GL_BLEND);
 
-  if (frame_.frames % kPruneEveryFrames == 0) meshes_.Prune();
-  stats_ = frame_;
+  if (drawn_.frames % kPruneEveryFrames == 0) meshes_.Prune();
+  stats_ = drawn_;
 }
 
-void GlRenderer::Collect(Engine& engine, float alpha) {
-  if (!collected_) collected_ = std::make_unique<GlRendererFrame>();
-  GlRendererFrame& f = *collected_;
-  f.opaque.clear();
-  f.transparent.clear();
-  f.blobs.clear();
-  f.glows.clear();
-  std::unordered_map<const Rigidbody*, Matrix4x4> fixes;
-  std::unordered_map<const Rigidbody*, Footprint> footprints;
-  auto fixFor = [&](const Rigidbody* body) -> const Matrix4x4* {
-    if (!body) return nullptr;
-    auto [it, made] = fixes.try_emplace(body);
-    if (made) it->second = InterpolationFix(*body, alpha);
-    return &it->second;
-  };
-
-  for (const MeshRenderer* renderer : engine.renderWorld().meshRenderers()) {
-    if (!renderer->mesh) continue;
-    const GlMeshCache::Entry* entry = meshes_.Get(renderer->mesh);
+void GlRenderer::DrawMeshes(const std::vector<RenderFrame::MeshDraw>& draws,
+                            const std::vector<const GlMeshCache::Entry*>& entries,
+                            const std::vector<std::uint32_t>& picked) {
+  for (const std::uint32_t i : picked) {
+    const GlMeshCache::Entry* entry = entries[i];
     if (!entry) continue;
-    const Rigidbody* body = renderer->gameObject().GetComponentInParent<Rigidbody>();
-    const Matrix4x4 physical = renderer->localToWorldMatrix();
-    const Matrix4x4* fix = fixFor(body);
-    MeshItem item{entry, fix ? *fix * physical : physical, renderer->color, renderer->gameObject().layer(),
-                  renderer->mesh->triangleCount()};
-    (item.tint.a < 1.0f ? f.transparent : f.opaque).push_back(item);
-
-    if (body && renderer->castShadows) {
-      // The mesh's box in the body's own space, so the blob turns with the body.
-      const Transform& t = body->transform();
-      const Matrix4x4 toBody = Matrix4x4::TRS(t.position(), t.rotation(), {1, 1, 1}).inverse() * physical;
-      Footprint& fp = footprints[body];
-      fp.layer = body->gameObject().layer();
-      const Bounds& b = renderer->mesh->bounds;
-      for (int corner = 0; corner < 8; ++corner) {
-        const Vector3 local{corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y,
-                            corner & 4 ? b.max().z : b.min().z};
-        const Vector3 p = toBody.MultiplyPoint3x4(local);
-        fp.minX = std::min(fp.minX, p.x);
-        fp.maxX = std::max(fp.maxX, p.x);
-        fp.minY = std::min(fp.minY, p.y);
-        fp.minZ = std::min(fp.minZ, p.z);
-        fp.maxZ = std::max(fp.maxZ, p.z);
-      }
-    }
-  }
-
-  for (const auto& [body, fp] : footprints) {
-    const Vector3 position = body->interpolatedPosition(alpha);
-    const Quaternion rotation = body->interpolatedRotation(alpha);
-    const Vector3 centre =
-        position + rotation * Vector3{(fp.minX + fp.maxX) * 0.5f, fp.minY, (fp.minZ + fp.maxZ) * 0.5f};
-    RaycastQuery query;
-    query.ignoreBody = body;
-    query.triggers = QueryTriggerInteraction::Ignore;
-    RaycastHit hit;
-    const Vector3 from = centre + Vector3{0, 0.5f, 0};
-    if (!engine.physics().Raycast(from, {0, -1, 0}, hit, kShadowReach, query)) continue;
-    const float height = std::max(centre.y - hit.point.y, 0.0f);
-    Vector3 forward = rotation * Vector3{0, 0, 1};
-    forward.y = 0;
-    const Quaternion yaw = forward.sqrMagnitude() > 1e-6f ? Quaternion::LookRotation(forward) : Quaternion{0, 0, 0, 1};
-    const Vector3 scale{(fp.maxX - fp.minX) * 0.5f * kShadowMargin, 1, (fp.maxZ - fp.minZ) * 0.5f * kShadowMargin};
-    const float strength = lighting.shadowStrength * std::clamp(1.0f - height / kShadowReach, 0.0f, 1.0f);
-    f.blobs.push_back({Matrix4x4::TRS(hit.point + Vector3{0, kShadowLift, 0}, yaw, scale), strength, fp.layer});
-  }
-
-  for (const LensFlare* flare : engine.renderWorld().lensFlares()) {
-    if (flare->brightness <= 0.0f) continue;
-    Vector3 position = flare->transform().position();
-    if (const Matrix4x4* fix = fixFor(flare->gameObject().GetComponentInParent<Rigidbody>())) {
-      position = fix->MultiplyPoint3x4(position);
-    }
-    f.glows.push_back({position, flare->color, flare->brightness, flare->gameObject().layer()});
+    const RenderFrame::MeshDraw& draw = draws[i];
+    gl::UniformMatrix4fv(meshModel_, 1, GL_FALSE, draw.model.data());
+    gl::UniformMatrix4fv(meshNormal_, 1, GL_FALSE, NormalMatrix(draw.model).data());
+    gl::Uniform4f(meshTint_, draw.tint.r, draw.tint.g, draw.tint.b, draw.tint.a);
+    gl::BindVertexArray(entry->vao);
+    gl::DrawElements(GL_TRIANGLES, entry->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++drawn_.drawCalls;
+    ++glDrawCalls_;
+    drawn_.triangles += draw.triangles;
   }
 }
 
-void GlRenderer::DrawCamera(const Camera& camera) {
+void GlRenderer::DrawCamera(const RenderFrame::CameraPass& pass) {
   GLuint framebuffer = 0;
-  if (camera.targetTexture) {
-    GlRenderTarget* target = GlRenderTarget::For(*camera.targetTexture);
+  if (pass.target) {
+    GlRenderTarget* target = GlRenderTarget::For(*pass.target);
     if (!target) return;
     framebuffer = target->framebuffer();
   }
-  const auto x = static_cast<GLint>(std::lround(camera.pixelX()));
-  const auto y = static_cast<GLint>(std::lround(camera.pixelY()));
-  const auto width = static_cast<GLsizei>(std::lround(camera.pixelWidth()));
-  const auto height = static_cast<GLsizei>(std::lround(camera.pixelHeight()));
-  ++frame_.camerasDrawn;
-  if (camera.targetTexture) ++frame_.textureTargets;
-  if (width <= 0 || height <= 0) return;
+  ++drawn_.camerasDrawn;
+  if (pass.target) ++drawn_.textureTargets;
+  if (pass.width <= 0 || pass.height <= 0) return;
 
   gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  gl::Viewport(x, y, width, height);
+  gl::Viewport(pass.x, pass.y, pass.width, pass.height);
   // Only this camera's part of the target is cleared, so side-by-side views keep each other.
   gl::Enable(GL_SCISSOR_TEST);
-  gl::Scissor(x, y, width, height);
-  const Color& sky = camera.backgroundColor;
+  gl::Scissor(pass.x, pass.y, pass.width, pass.height);
+  const Color& sky = pass.background;
   gl::ClearColor(sky.r, sky.g, sky.b, sky.a);
   gl::DepthMask(GL_TRUE);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   gl::Disable(GL_SCISSOR_TEST);
 
-  const Matrix4x4 projection = camera.ProjectionMatrix(camera.aspect());
-  const Matrix4x4 view = camera.ViewMatrix();
-  const Matrix4x4 viewProjection = projection * view;
-  const GlRendererFrame& f = *collected_;
+  const Matrix4x4 viewProjection = pass.projection * pass.view;
 
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LESS);
@@ -378,27 +249,14 @@ void GlRenderer::DrawCamera(const Camera& camera) {
   gl::Uniform3f(meshTowardsSun_, sun.x, sun.y, sun.z);
   gl::Uniform3f(meshSun_, lighting.sun.r, lighting.sun.g, lighting.sun.b);
   gl::Uniform3f(meshAmbient_, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
-  auto drawMeshes = [&](const std::vector<MeshItem>& items) {
-    for (const MeshItem& item : items) {
-      if (!InMask(camera.cullingMask, item.layer)) continue;
-      gl::UniformMatrix4fv(meshModel_, 1, GL_FALSE, item.model.data());
-      gl::UniformMatrix4fv(meshNormal_, 1, GL_FALSE, NormalMatrix(item.model).data());
-      gl::Uniform4f(meshTint_, item.tint.r, item.tint.g, item.tint.b, item.tint.a);
-      gl::BindVertexArray(item.entry->vao);
-      gl::DrawElements(GL_TRIANGLES, item.entry->indexCount, GL_UNSIGNED_INT, nullptr);
-      ++frame_.drawCalls;
-      ++glDrawCalls_;
-      frame_.triangles += item.triangles;
-    }
-  };
-  drawMeshes(f.opaque);
+  DrawMeshes(frame_.opaque, opaqueEntries_, pass.opaque);
 
   // Shadows and glows: see-through, tested against the scene but never hiding it.
   gl::Disable(GL_CULL_FACE);
   gl::DepthMask(GL_FALSE);
   gl::Enable(GL_BLEND);
   const GlMeshCache::Entry* quad = meshes_.Get(quad_);
-  if (quad && !f.blobs.empty()) {
+  if (quad && !frame_.shadows.empty()) {
     gl::DepthFunc(GL_LEQUAL);
     gl::Enable(GL_POLYGON_OFFSET_FILL);
     gl::PolygonOffset(-1.0f, -2.0f);
@@ -406,8 +264,8 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     blobProgram_.Use();
     gl::UniformMatrix4fv(blobViewProjection_, 1, GL_FALSE, viewProjection.data());
     gl::BindVertexArray(quad->vao);
-    for (const BlobItem& blob : f.blobs) {
-      if (!InMask(camera.cullingMask, blob.layer)) continue;
+    for (const std::uint32_t i : pass.shadows) {
+      const RenderFrame::BlobShadow& blob = frame_.shadows[i];
       gl::UniformMatrix4fv(blobModel_, 1, GL_FALSE, blob.model.data());
       gl::Uniform1f(blobStrength_, blob.strength);
       gl::DrawElements(GL_TRIANGLES, quad->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -417,29 +275,24 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     gl::DepthFunc(GL_LESS);
   }
 
-  if (!f.transparent.empty()) {
+  if (!frame_.transparent.empty()) {
     gl::Enable(GL_CULL_FACE);
     gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     meshProgram_.Use();
-    drawMeshes(f.transparent);
+    DrawMeshes(frame_.transparent, transparentEntries_, pass.transparent);
     gl::Disable(GL_CULL_FACE);
   }
 
   if (quad) {
     gl::BlendFunc(GL_ONE, GL_ONE);  // light adds up
     glowProgram_.Use();
-    gl::UniformMatrix4fv(glowProjection_, 1, GL_FALSE, projection.data());
+    gl::UniformMatrix4fv(glowProjection_, 1, GL_FALSE, pass.projection.data());
     gl::BindVertexArray(quad->vao);
-    for (const GlowItem& glow : f.glows) {
-      if (!InMask(camera.cullingMask, glow.layer)) continue;
-      ++frame_.lensFlares;
-      Vector3 centre = view.MultiplyPoint3x4(glow.position);
-      centre.z -= kGlowPullIn;
-      if (centre.z <= camera.nearClipPlane) continue;  // behind the camera: nothing to see
-      gl::Uniform3f(glowCentre_, centre.x, centre.y, centre.z);
-      gl::Uniform1f(glowSize_, kGlowSize * glow.brightness);
-      gl::Uniform4f(glowColor_, glow.color.r, glow.color.g, glow.color.b,
-                    std::min(glow.brightness, 1.0f) * glow.color.a);
+    drawn_.lensFlares += pass.lensFlares;
+    for (const RenderFrame::GlowSprite& glow : pass.glows) {
+      gl::Uniform3f(glowCentre_, glow.centre.x, glow.centre.y, glow.centre.z);
+      gl::Uniform1f(glowSize_, glow.size);
+      gl::Uniform4f(glowColor_, glow.color.r, glow.color.g, glow.color.b, glow.color.a);
       gl::DrawElements(GL_TRIANGLES, quad->indexCount, GL_UNSIGNED_INT, nullptr);
       ++glDrawCalls_;
     }
@@ -447,173 +300,6 @@ void GlRenderer::DrawCamera(const Camera& camera) {
   gl::BindVertexArray(0);
   gl::DepthMask(GL_TRUE);
   gl::Disable(GL_BLEND);
-}
-
-void GlRenderer::DrawGraphics(GameObject& object, const UiFrame& frame) {
-  const Button* button = object.GetComponent<Button>();
-  const bool pressed = button && button->pressed();
-  const bool disabled = button && !button->interactable;
-  for (const Graphic* graphic : object.GetComponents<Graphic>()) {
-    if (!graphic->isActiveAndEnabled()) continue;
-    Color color = graphic->color;
-    if (pressed) {
-      color.r *= kPressedShade;
-      color.g *= kPressedShade;
-      color.b *= kPressedShade;
-    }
-    if (disabled) {
-      // Halfway to a flat grey: it still shows which button it is, plainly out of use.
-      const float grey = (color.r + color.g + color.b) / 3.0f;
-      color.r += (grey - color.r) * kDisabledShade;
-      color.g += (grey - color.g) * kDisabledShade;
-      color.b += (grey - color.b) * kDisabledShade;
-      color.r *= 1 - kDisabledShade * 0.5f;
-      color.g *= 1 - kDisabledShade * 0.5f;
-      color.b *= 1 - kDisabledShade * 0.5f;
-    }
-    if (color.a <= 0.0f) continue;  // an invisible touch area
-    const Rect& r = frame.rect;
-    if (const auto* text = dynamic_cast<const Text*>(graphic)) {
-      DrawText(text->text, text->fontSize, static_cast<int>(text->alignment), frame.scale.y, r, color);
-      continue;
-    }
-    const auto* image = dynamic_cast<const Image*>(graphic);
-    if (!image) continue;
-    DrawImage(*image, r, color);
-  }
-}
-
-void GlRenderer::DrawImage(const Image& image, Rect r, Color color) {
-  if (!image.renderTexture && !image.sprite.empty()) {
-    if (const SpriteShape* shape = SpriteShapes::Find(image.sprite)) {
-      // Shapes turn with their object (a steering wheel), which plain rectangles do not.
-      DrawShape(*shape, r, image.transform().rotation().eulerAngles().z, color);
-      return;
-    }
-  }
-  GlUiBatch::Fill fill = GlUiBatch::Fill::Solid;
-  if (image.renderTexture) {
-    const GlRenderTarget* target = GlRenderTarget::Existing(*image.renderTexture);
-    if (!target) return;  // no camera has drawn into it yet
-    ui_.SetPicture(target->colorTexture());
-    fill = GlUiBatch::Fill::Picture;
-    if (image.preserveAspect && r.width > 0 && r.height > 0) {
-      const float aspect = image.renderTexture->aspect();
-      if (r.width / r.height > aspect) {
-        const float w = r.height * aspect;
-        r.x += (r.width - w) * 0.5f;
-        r.width = w;
-      } else {
-        const float h = r.width / aspect;
-        r.y += (r.height - h) * 0.5f;
-        r.height = h;
-      }
-    }
-  }
-  const float amount = image.type == ImageType::Filled ? image.fillAmount() : 1.0f;
-  if (amount <= 0.0f) return;
-  if (image.type == ImageType::Simple || amount >= 1.0f) {
-    ui_.Quad(r.x, r.y, r.xMax(), r.yMax(), 0, 0, 1, 1, color, fill);
-    return;
-  }
-  switch (image.fillMethod) {
-    case FillMethod::Horizontal:
-      if (image.fillOrigin == 1) {
-        ui_.Quad(r.xMax() - r.width * amount, r.y, r.xMax(), r.yMax(), 1 - amount, 0, 1, 1, color, fill);
-      } else {
-        ui_.Quad(r.x, r.y, r.x + r.width * amount, r.yMax(), 0, 0, amount, 1, color, fill);
-      }
-      return;
-    case FillMethod::Vertical:
-      if (image.fillOrigin == 1) {
-        ui_.Quad(r.x, r.yMax() - r.height * amount, r.xMax(), r.yMax(), 0, 1 - amount, 1, 1, color, fill);
-      } else {
-        ui_.Quad(r.x, r.y, r.xMax(), r.y + r.height * amount, 0, 0, 1, amount, color, fill);
-      }
-      return;
-    case FillMethod::Radial360:
-      DrawRadial(r, amount, image.fillOrigin, image.fillClockwise, color, fill);
-      return;
-  }
-}
-
-void GlRenderer::DrawShape(const SpriteShape& shape, const Rect& r, float degrees, Color color) {
-  // Fitted into the largest centred square, so a round shape stays round.
-  const float side = std::min(r.width, r.height);
-  const float cx = r.x + r.width * 0.5f, cy = r.y + r.height * 0.5f;
-  const float a = degrees * 3.14159265358979f / 180.0f;  // anticlockwise on screen
-  const float c = std::cos(a), s = std::sin(a);
-  auto place = [&](core::Vector2 p) {
-    const float x = (p.x - 0.5f) * side, y = (p.y - 0.5f) * side;
-    return GlUiBatch::Corner{cx + c * x - s * y, cy + s * x + c * y, p.x, p.y};
-  };
-  for (const SpriteShape::Triangle& t : shape.triangles) {
-    const Color shaded{std::min(color.r * t.shade, 1.0f), std::min(color.g * t.shade, 1.0f),
-                       std::min(color.b * t.shade, 1.0f), color.a};
-    ui_.Triangle(place(t.a), place(t.b), place(t.c), shaded, GlUiBatch::Fill::Solid);
-  }
-}
-
-void GlRenderer::DrawRadial(const Rect& r, float amount, int origin, bool clockwise, Color color,
-                            GlUiBatch::Fill fill) {
-  // Angles in the rectangle squashed to a square, where its corners sit at 45 + 90k
-  // degrees; between two corners the edge is straight, so one triangle per stretch
-  // between the sweep's ends and the corners it passes covers the sector exactly.
-  static constexpr std::array<float, 4> kStart{-90, 0, 90, 180};  // bottom, right, top, left
-  const float start = kStart[static_cast<std::size_t>(origin & 3)];
-  const float end = start + (clockwise ? -360.0f : 360.0f) * amount;
-  const float low = std::min(start, end), high = std::max(start, end);
-  std::vector<float> angles{low};
-  for (float corner = -315; corner < 540; corner += 90) {
-    if (corner > low && corner < high) angles.push_back(corner);
-  }
-  angles.push_back(high);
-  const float cx = r.x + r.width * 0.5f, cy = r.y + r.height * 0.5f;
-  auto edge = [&](float degrees) {
-    const float a = degrees * 3.14159265358979f / 180.0f;
-    const float c = std::cos(a), s = std::sin(a);
-    const float t = 1.0f / std::max(std::abs(c), std::abs(s));
-    return GlUiBatch::Corner{cx + c * t * r.width * 0.5f, cy + s * t * r.height * 0.5f, 0.5f + 0.5f * c * t,
-                             0.5f + 0.5f * s * t};
-  };
-  const GlUiBatch::Corner centre{cx, cy, 0.5f, 0.5f};
-  for (std::size_t i = 0; i + 1 < angles.size(); ++i)
-    ui_.Triangle(centre, edge(angles[i]), edge(angles[i + 1]), color, fill);
-}
-
-void GlRenderer::DrawText(const std::string& text, int fontSize, int alignment, float scale, const Rect& r,
-                          Color color) {
-  if (text.empty() || !font_.loaded()) return;
-  const float s = static_cast<float>(fontSize) * scale / GlFont::kBakedPixelHeight;
-  if (s <= 0.0f) return;
-  std::vector<std::u32string> lines(1);
-  for (char32_t c : GlFont::Decode(text)) {
-    if (c == U'\n') {
-      lines.emplace_back();
-    } else {
-      lines.back().push_back(c);
-    }
-  }
-  const int column = alignment % 3;  // left, centre, right
-  const int row = alignment / 3;     // upper, middle, lower
-  const float lineHeight = font_.lineHeight() * s;
-  const float block = static_cast<float>(lines.size() - 1) * lineHeight + (font_.ascent() + font_.descent()) * s;
-  const float top = row == 0 ? r.yMax() : row == 1 ? r.y + (r.height + block) * 0.5f : r.y + block;
-  float baseline = top - font_.ascent() * s;
-  for (const std::u32string& line : lines) {
-    const float width = font_.LineWidth(line) * s;
-    float pen = column == 0 ? r.x : column == 1 ? r.x + (r.width - width) * 0.5f : r.xMax() - width;
-    for (char32_t c : line) {
-      const GlFont::Glyph* g = font_.Find(c);
-      if (!g) continue;
-      if (g->x1 > g->x0) {
-        ui_.Quad(pen + g->x0 * s, baseline + g->y0 * s, pen + g->x1 * s, baseline + g->y1 * s, g->u0, g->v1, g->u1,
-                 g->v0, color, GlUiBatch::Fill::Glyph);
-      }
-      pen += g->advance * s;
-    }
-    baseline -= lineHeight;
-  }
 }
 
 }  // namespace platform

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "core/Vector3.h"
-#include "platform/Color.h"
+#include "platform/render/FrameBuilder.h"
+#include "platform/render/Lighting.h"
+#include "platform/render/RenderFrame.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/gl/GlFont.h"
 #include "platform/render/gl/GlMeshCache.h"
@@ -13,22 +16,6 @@
 #include "platform/render/gl/GlUiBatch.h"
 
 namespace platform {
-
-class Camera;
-class GameObject;
-class Image;
-struct GlRendererFrame;
-struct SpriteShape;
-struct Rect;
-struct UiFrame;
-
-/// The light of every scene: one sun and an even ambient light.
-struct GlLighting {
-  core::Vector3 towardsSun{0.35f, 0.85f, -0.4f};  ///< direction to the sun (world, need not be unit)
-  Color sun{0.65f, 0.63f, 0.58f, 1};              ///< added at full facing
-  Color ambient{0.45f, 0.47f, 0.52f, 1};          ///< added everywhere
-  float shadowStrength = 0.45f;                   ///< darkness at the middle of a body's blob shadow (0..1)
-};
 
 /// Draws the game with OpenGL 3.3 core (and GLES 3.0 from the same shaders), in the
 /// current context of the window it was made in.
@@ -41,6 +28,9 @@ struct GlLighting {
 /// under them and moving bodies are drawn between their last two physics poses; lens
 /// flares glow as additive billboards scaled by their brightness. Then the UI of every live
 /// canvas in draw order, one buffer per canvas drawn as runs of the same fill.
+///
+/// What to draw comes from the `FrameBuilder`, as for every backend; this class only
+/// submits it to GL.
 class GlRenderer final : public Renderer {
  public:
   /// The renderer, or null with the reason (shaders refused, font missing).
@@ -60,19 +50,15 @@ class GlRenderer final : public Renderer {
   /// Every GL draw of the last frame: meshes, shadows, glows and UI batches.
   int glDrawCalls() const { return glDrawCalls_; }
 
-  GlLighting lighting;
+  Lighting lighting;
 
  private:
-  GlRenderer() = default;
+  GlRenderer();
   [[nodiscard]] bool Init(bool gles, const std::filesystem::path& font, std::string& error);
-  /// Gathers what every camera draws this frame (poses between steps, shadows, glows).
-  void Collect(Engine& engine, float alpha);
-  void DrawCamera(const Camera& camera);
-  void DrawGraphics(GameObject& object, const UiFrame& frame);
-  void DrawImage(const Image& image, Rect rect, Color color);
-  void DrawShape(const SpriteShape& shape, const Rect& rect, float degrees, Color color);
-  void DrawRadial(const Rect& rect, float amount, int origin, bool clockwise, Color color, GlUiBatch::Fill fill);
-  void DrawText(const std::string& text, int fontSize, int alignment, float scale, const Rect& rect, Color color);
+  void DrawCamera(const RenderFrame::CameraPass& pass);
+  /// Draws the meshes a camera picked from one of the frame's lists.
+  void DrawMeshes(const std::vector<RenderFrame::MeshDraw>& draws,
+                  const std::vector<const GlMeshCache::Entry*>& entries, const std::vector<std::uint32_t>& picked);
 
   GlProgram meshProgram_;
   GLint meshModel_ = -1, meshNormal_ = -1, meshViewProjection_ = -1, meshTint_ = -1;
@@ -85,9 +71,13 @@ class GlRenderer final : public Renderer {
   GlMeshCache meshes_;
   GlUiBatch ui_;
   GlFont font_;
-  std::unique_ptr<GlRendererFrame> collected_;
+  FrameBuilder builder_;
+  RenderFrame frame_;
+  // The uploaded mesh of each of the frame's draws, looked up once a frame.
+  std::vector<const GlMeshCache::Entry*> opaqueEntries_;
+  std::vector<const GlMeshCache::Entry*> transparentEntries_;
   RenderStats stats_;
-  RenderStats frame_;  // the frame being drawn
+  RenderStats drawn_;  // the frame being drawn
   int glDrawCalls_ = 0;
 };
 

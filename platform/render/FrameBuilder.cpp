@@ -1,0 +1,240 @@
+#include "platform/render/FrameBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <unordered_map>
+
+#include "core/Matrix4x4.h"
+#include "core/Quaternion.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LensFlare.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
+
+namespace platform {
+namespace {
+
+using core::Matrix4x4;
+using core::Quaternion;
+using core::Vector3;
+
+constexpr float kGlowSize = 0.45f;  // half width of a full-brightness glow (world units)
+constexpr float kGlowPullIn =
+    0.3f;  // glows sit this far in front of their lamp, so the lamp does not hide them (world units)
+constexpr float kShadowMargin = 1.15f;  // a blob reaches a little past its body's footprint
+constexpr float kShadowLift = 0.03f;    // above the ground, against flicker (world units)
+constexpr float kShadowReach = 6.0f;    // highest a body may be over the ground and still cast one (world units)
+constexpr float kPressedShade = 0.7f;   // a pressed button's colour, times this
+constexpr float kDisabledShade = 0.5f;  // a button that cannot be pressed: greyed towards the middle
+
+bool InMask(std::uint32_t mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0; }
+
+/// Moves a drawing pose from the body's last physics pose to its pose between steps.
+Matrix4x4 InterpolationFix(const Rigidbody& body, float alpha) {
+  if (body.interpolation == RigidbodyInterpolation::None || !body.state()) return Matrix4x4::Identity();
+  const Transform& t = body.transform();
+  const Matrix4x4 drawn = Matrix4x4::TRS(body.interpolatedPosition(alpha), body.interpolatedRotation(alpha), {1, 1, 1});
+  return drawn * Matrix4x4::TRS(t.position(), t.rotation(), {1, 1, 1}).inverse();
+}
+
+/// Footprint of a body in its own space, from the bounds of its meshes.
+struct Footprint {
+  float minX = std::numeric_limits<float>::max(), maxX = -std::numeric_limits<float>::max();
+  float minY = std::numeric_limits<float>::max();
+  float minZ = std::numeric_limits<float>::max(), maxZ = -std::numeric_limits<float>::max();
+  int layer = 0;
+};
+
+/// The colour a widget shows: darker while held, greyed while it cannot be pressed.
+Color Shaded(Color color, bool pressed, bool disabled) {
+  if (pressed) {
+    color.r *= kPressedShade;
+    color.g *= kPressedShade;
+    color.b *= kPressedShade;
+  }
+  if (disabled) {
+    // Halfway to a flat grey: it still shows which button it is, plainly out of use.
+    const float grey = (color.r + color.g + color.b) / 3.0f;
+    color.r += (grey - color.r) * kDisabledShade;
+    color.g += (grey - color.g) * kDisabledShade;
+    color.b += (grey - color.b) * kDisabledShade;
+    color.r *= 1 - kDisabledShade * 0.5f;
+    color.g *= 1 - kDisabledShade * 0.5f;
+    color.b *= 1 - kDisabledShade * 0.5f;
+  }
+  return color;
+}
+
+}  // namespace
+
+void FrameBuilder::Build(Engine& engine, float interpolationAlpha, const Lighting& lighting, RenderFrame& frame) const {
+  BuildMeshesAndShadows(engine, interpolationAlpha, lighting, frame);
+  BuildCameras(engine, frame);
+  BuildUi(engine, frame);
+}
+
+void FrameBuilder::BuildMeshesAndShadows(Engine& engine, float alpha, const Lighting& lighting,
+                                         RenderFrame& frame) const {
+  frame.opaque.clear();
+  frame.transparent.clear();
+  frame.shadows.clear();
+  frame.glows.clear();
+  std::unordered_map<const Rigidbody*, Matrix4x4> fixes;
+  std::unordered_map<const Rigidbody*, Footprint> footprints;
+  auto fixFor = [&](const Rigidbody* body) -> const Matrix4x4* {
+    if (!body) return nullptr;
+    auto [it, made] = fixes.try_emplace(body);
+    if (made) it->second = InterpolationFix(*body, alpha);
+    return &it->second;
+  };
+
+  for (const MeshRenderer* renderer : engine.renderWorld().meshRenderers()) {
+    if (!renderer->mesh) continue;
+    if (canDraw && !canDraw(renderer->mesh)) continue;
+    const Rigidbody* body = renderer->gameObject().GetComponentInParent<Rigidbody>();
+    const Matrix4x4 physical = renderer->localToWorldMatrix();
+    const Matrix4x4* fix = fixFor(body);
+    const RenderFrame::MeshDraw draw{renderer, fix ? *fix * physical : physical, renderer->color,
+                                     renderer->gameObject().layer(), renderer->mesh->triangleCount()};
+    (draw.tint.a < 1.0f ? frame.transparent : frame.opaque).push_back(draw);
+
+    if (body && renderer->castShadows) {
+      // The mesh's box in the body's own space, so the blob turns with the body.
+      const Transform& t = body->transform();
+      const Matrix4x4 toBody = Matrix4x4::TRS(t.position(), t.rotation(), {1, 1, 1}).inverse() * physical;
+      Footprint& fp = footprints[body];
+      fp.layer = body->gameObject().layer();
+      const Bounds& b = renderer->mesh->bounds;
+      for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 local{corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y,
+                            corner & 4 ? b.max().z : b.min().z};
+        const Vector3 p = toBody.MultiplyPoint3x4(local);
+        fp.minX = std::min(fp.minX, p.x);
+        fp.maxX = std::max(fp.maxX, p.x);
+        fp.minY = std::min(fp.minY, p.y);
+        fp.minZ = std::min(fp.minZ, p.z);
+        fp.maxZ = std::max(fp.maxZ, p.z);
+      }
+    }
+  }
+
+  for (const auto& [body, fp] : footprints) {
+    const Vector3 position = body->interpolatedPosition(alpha);
+    const Quaternion rotation = body->interpolatedRotation(alpha);
+    const Vector3 centre =
+        position + rotation * Vector3{(fp.minX + fp.maxX) * 0.5f, fp.minY, (fp.minZ + fp.maxZ) * 0.5f};
+    RaycastQuery query;
+    query.ignoreBody = body;
+    query.triggers = QueryTriggerInteraction::Ignore;
+    RaycastHit hit;
+    const Vector3 from = centre + Vector3{0, 0.5f, 0};
+    if (!engine.physics().Raycast(from, {0, -1, 0}, hit, kShadowReach, query)) continue;
+    const float height = std::max(centre.y - hit.point.y, 0.0f);
+    Vector3 forward = rotation * Vector3{0, 0, 1};
+    forward.y = 0;
+    const Quaternion yaw = forward.sqrMagnitude() > 1e-6f ? Quaternion::LookRotation(forward) : Quaternion{0, 0, 0, 1};
+    const Vector3 scale{(fp.maxX - fp.minX) * 0.5f * kShadowMargin, 1, (fp.maxZ - fp.minZ) * 0.5f * kShadowMargin};
+    const float strength = lighting.shadowStrength * std::clamp(1.0f - height / kShadowReach, 0.0f, 1.0f);
+    frame.shadows.push_back(
+        {body, Matrix4x4::TRS(hit.point + Vector3{0, kShadowLift, 0}, yaw, scale), strength, fp.layer});
+  }
+
+  for (const LensFlare* flare : engine.renderWorld().lensFlares()) {
+    if (flare->brightness <= 0.0f) continue;
+    Vector3 position = flare->transform().position();
+    if (const Matrix4x4* fix = fixFor(flare->gameObject().GetComponentInParent<Rigidbody>())) {
+      position = fix->MultiplyPoint3x4(position);
+    }
+    frame.glows.push_back({position, flare->color, flare->brightness, flare->gameObject().layer()});
+  }
+}
+
+void FrameBuilder::BuildCameras(Engine& engine, RenderFrame& frame) {
+  const std::vector<Camera*> cameras = engine.renderWorld().CamerasInDrawOrder();
+  frame.cameras.resize(cameras.size());
+  for (std::size_t c = 0; c < cameras.size(); ++c) {
+    const Camera& camera = *cameras[c];
+    RenderFrame::CameraPass& pass = frame.cameras[c];
+    pass.camera = &camera;
+    pass.target = camera.targetTexture.get();
+    pass.x = static_cast<int>(std::lround(camera.pixelX()));
+    pass.y = static_cast<int>(std::lround(camera.pixelY()));
+    pass.width = static_cast<int>(std::lround(camera.pixelWidth()));
+    pass.height = static_cast<int>(std::lround(camera.pixelHeight()));
+    pass.background = camera.backgroundColor;
+    pass.projection = camera.ProjectionMatrix(camera.aspect());
+    pass.view = camera.ViewMatrix();
+
+    const std::uint32_t mask = camera.cullingMask;
+    auto pick = [mask](const auto& items, std::vector<std::uint32_t>& picked) {
+      picked.clear();
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        if (InMask(mask, items[i].layer)) picked.push_back(static_cast<std::uint32_t>(i));
+      }
+    };
+    pick(frame.opaque, pass.opaque);
+    pick(frame.transparent, pass.transparent);
+    pick(frame.shadows, pass.shadows);
+
+    pass.glows.clear();
+    pass.lensFlares = 0;
+    for (const RenderFrame::Glow& glow : frame.glows) {
+      if (!InMask(mask, glow.layer)) continue;
+      ++pass.lensFlares;
+      Vector3 centre = pass.view.MultiplyPoint3x4(glow.position);
+      centre.z -= kGlowPullIn;
+      if (centre.z <= camera.nearClipPlane) continue;  // behind the camera: nothing to see
+      pass.glows.push_back(
+          {centre, kGlowSize * glow.brightness,
+           Color{glow.color.r, glow.color.g, glow.color.b, std::min(glow.brightness, 1.0f) * glow.color.a}});
+    }
+  }
+}
+
+void FrameBuilder::BuildUi(Engine& engine, RenderFrame& frame) {
+  const std::vector<Canvas*>& canvases = engine.ui().canvasesInDrawOrder();
+  frame.canvases.resize(canvases.size());
+  for (std::size_t c = 0; c < canvases.size(); ++c) {
+    RenderFrame::CanvasPass& pass = frame.canvases[c];
+    pass.canvas = canvases[c];
+    pass.draws.clear();
+    VisitUiInDrawOrder(*canvases[c], [&pass](GameObject& object, const UiFrame& ui) {
+      const Button* button = object.GetComponent<Button>();
+      const bool pressed = button && button->pressed();
+      const bool disabled = button && !button->interactable;
+      for (const Graphic* graphic : object.GetComponents<Graphic>()) {
+        if (!graphic->isActiveAndEnabled()) continue;
+        const Color color = Shaded(graphic->color, pressed, disabled);
+        if (color.a <= 0.0f) continue;  // an invisible touch area
+        RenderFrame::UiDraw draw;
+        draw.rect = ui.rect;
+        draw.color = color;
+        draw.scale = ui.scale.y;
+        if (const auto* text = dynamic_cast<const Text*>(graphic)) {
+          draw.text = text;
+        } else if (const auto* image = dynamic_cast<const Image*>(graphic)) {
+          draw.image = image;
+        } else {
+          continue;
+        }
+        pass.draws.push_back(draw);
+      }
+    });
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/render/Lighting.h"
+#include "platform/render/RenderFrame.h"
+
+namespace platform {
+
+class Engine;
+class Mesh;
+
+/// Works out what a frame draws (`RenderFrame`) from the engine's render world, physics
+/// and UI, the same for every backend: poses between the last two physics steps, a blob
+/// shadow under each body that casts one, lit glows, each camera's culling mask and view,
+/// and the widgets with their pressed and out-of-use shading. Reads the scene, never
+/// changes it.
+///
+/// Like the backends, it does not cull by view: the game's scenes are small enough to
+/// submit whole.
+class FrameBuilder {
+ public:
+  /// Whether the backend can draw a mesh; a mesh it refuses is left out of the frame,
+  /// shadows included. Unset: every mesh is drawn.
+  std::function<bool(const std::shared_ptr<const Mesh>&)> canDraw;
+
+  /// Fills `frame` afresh (its lists keep their memory from frame to frame).
+  void Build(Engine& engine, float interpolationAlpha, const Lighting& lighting, RenderFrame& frame) const;
+
+ private:
+  void BuildMeshesAndShadows(Engine& engine, float alpha, const Lighting& lighting, RenderFrame& frame) const;
+  static void BuildCameras(Engine& engine, RenderFrame& frame);
+  static void BuildUi(Engine& engine, RenderFrame& frame);
+};
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Matrix4x4.h"
+#include "core/Vector3.h"
+#include "platform/Color.h"
+#include "platform/ui/Rect.h"
+
+namespace platform {
+
+class Camera;
+class Canvas;
+class Image;
+class MeshRenderer;
+class RenderTexture;
+class Rigidbody;
+class Text;
+
+/// What one frame draws, worked out from the scene without any drawing backend: the
+/// meshes at their poses between physics steps, the blob shadows, the glows, what each
+/// camera's culling mask lets through, and the UI with its widget shading. A backend only
+/// submits it; the null renderer keeps the last one for tests.
+///
+/// Pointers into the scene are valid while the frame is drawn; afterwards they are for
+/// comparing only (the objects may be gone).
+struct RenderFrame {
+  /// One mesh renderer's draw, shared by every camera that sees its layer.
+  struct MeshDraw {
+    const MeshRenderer* renderer = nullptr;  ///< whose mesh to draw (never null, its mesh set)
+    core::Matrix4x4 model;                   ///< object to world, between the last two physics poses
+    Color tint;                              ///< the renderer's colour, times the vertex colours
+    int layer = 0;
+    long long triangles = 0;
+  };
+
+  /// A soft round shadow on the ground under a body.
+  struct BlobShadow {
+    const Rigidbody* body = nullptr;
+    core::Matrix4x4 model;  ///< places the -1..1 square (x, z) on the ground
+    float strength = 0;     ///< darkness at the middle (0..1)
+    int layer = 0;
+  };
+
+  /// A lit lens flare.
+  struct Glow {
+    core::Vector3 position;  ///< world, between the last two physics poses
+    Color color;
+    float brightness = 0;  ///< above 0
+    int layer = 0;
+  };
+
+  /// A glow as one camera sees it: a square facing the camera.
+  struct GlowSprite {
+    core::Vector3 centre;  ///< camera space, pulled in front of its lamp
+    float size = 0;        ///< half width (world units)
+    Color color;           ///< alpha is the strength of the glow
+  };
+
+  /// One camera's pass, in draw order.
+  struct CameraPass {
+    const Camera* camera = nullptr;
+    RenderTexture* target = nullptr;          ///< null: the screen
+    int x = 0, y = 0, width = 0, height = 0;  ///< viewport in target pixels, from the bottom-left
+    Color background;                         ///< the viewport is cleared to this first
+    core::Matrix4x4 view;
+    core::Matrix4x4 projection;
+    /// Indices into the frame's lists of the items this camera's culling mask lets through.
+    std::vector<std::uint32_t> opaque;
+    std::vector<std::uint32_t> transparent;
+    std::vector<std::uint32_t> shadows;
+    /// The glows in its mask and in front of it; `lensFlares` counts those behind it too.
+    std::vector<GlowSprite> glows;
+    int lensFlares = 0;
+  };
+
+  /// A widget's picture or text, in its shaded colour (pressed, out of use).
+  struct UiDraw {
+    const Image* image = nullptr;  ///< one of these two is set
+    const Text* text = nullptr;
+    Rect rect;        ///< (screen pixels)
+    Color color;      ///< never fully see-through
+    float scale = 1;  ///< pixels per reference unit, upwards (sizes the text)
+  };
+
+  /// A canvas's widgets in painter's order.
+  struct CanvasPass {
+    const Canvas* canvas = nullptr;
+    std::vector<UiDraw> draws;
+  };
+
+  std::vector<MeshDraw> opaque;
+  std::vector<MeshDraw> transparent;  ///< tint alpha below 1, drawn after the shadows
+  std::vector<BlobShadow> shadows;
+  std::vector<Glow> glows;
+  std::vector<CameraPass> cameras;
+  std::vector<CanvasPass> canvases;
+};
+
+}  // namespace platform
