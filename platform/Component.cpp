@@ -34,4 +34,13 @@ RoutineId Component::StartRoutine(Routine routine) {
 void Component::StopRoutine(RoutineId id) { engine().routines().Stop(id); }
 void Component::StopAllRoutines() { engine().routines().StopAll(*this); }
 
+std::vector<Ref<Component>> Component::LiveComponentsOf(const GameObject& object) {
+  std::vector<Ref<Component>> live;
+  live.reserve(object.components().size());
+  for (const auto& component : object.components()) {
+    if (component->live_ && component->isActiveAndEnabled()) live.emplace_back(component.get());
+  }
+  return live;
+}
+
 }  // namespace platform

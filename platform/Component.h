@@ -3,8 +3,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Object.h"
+#include "platform/Ref.h"
 #include "platform/Routine.h"
 
 namespace platform {
@@ -64,6 +66,11 @@ class Component : public Object {
   RoutineId StartRoutine(Routine routine);
   void StopRoutine(RoutineId id);
   void StopAllRoutines();
+
+  /// Handles to the components of `object` that are live now (enabled, on an active object,
+  /// not being removed), taken before any of them is called back: a callback may add,
+  /// remove or switch off components, so each handle is checked again before its call.
+  static std::vector<Ref<Component>> LiveComponentsOf(const GameObject& object);
 
  protected:
   friend class Engine;

@@ -259,6 +259,12 @@ void Engine::ForEachLive(Callback&& callback) {
   }
 }
 
+void Engine::SendCollisionEnter(Component& component, const Collision& collision) {
+  component.OnCollisionEnter(collision);
+}
+
+void Engine::SendTriggerEnter(Component& component, Collider& other) { component.OnTriggerEnter(other); }
+
 // ---------------------------------------------------------------------------------------
 // Removal
 
@@ -278,8 +284,9 @@ void Engine::TearDown(Component& component) {
 
 void Engine::TearDown(GameObject& object) {
   object.destroying_ = true;
+  // Both lists taken first: an OnDisable may add components to the object.
   const std::vector<Ref<Component>> components = HandlesOf(object.components_);
-  for (const auto& ref : components) {
+  for (const auto& ref : Component::LiveComponentsOf(object)) {
     if (Component* component = ref.get(); component && component->live_) {
       component->live_ = false;
       component->OnDisable();

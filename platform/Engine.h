@@ -24,6 +24,8 @@
 namespace platform {
 
 class AudioDevice;
+class Collider;
+class Collision;
 class DeviceServices;
 class EventSystem;
 class Input;
@@ -179,6 +181,11 @@ class Engine {
   bool quitRequested() const { return quitRequested_; }
 
   static constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+
+  /// Contact callbacks, for the physics world: components are called back only through
+  /// the engine.
+  static void SendCollisionEnter(Component& component, const Collision& collision);
+  static void SendTriggerEnter(Component& component, Collider& other);
 
  private:
   friend class Component;

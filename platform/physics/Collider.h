@@ -38,7 +38,7 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
-  friend class PhysicsScene;
+  friend class BodyAssembly;
   ColliderState* state_ = nullptr;
 };
 

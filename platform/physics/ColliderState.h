@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <LinearMath/btTransform.h>
 
+#include <cstddef>
 #include <memory>
 
 #include "core/Vector3.h"
@@ -25,6 +26,7 @@ struct ColliderState {
   Collider* collider = nullptr;
   PhysicsScene* scene = nullptr;
   int id = 0;                 ///< registration order; contacts are ordered by it
+  std::size_t slot = 0;       ///< its place in the world's list of colliders
   BodyState* body = nullptr;  ///< the body it belongs to; null when static
   bool trigger = false;
   ShapeKind kind = ShapeKind::Unknown;

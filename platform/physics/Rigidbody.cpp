@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
+#include "platform/physics/BodyAssembly.h"
 #include "platform/physics/BodyState.h"
 #include "platform/physics/BulletConversions.h"
 #include "platform/physics/PhysicsScene.h"
@@ -171,7 +172,7 @@ Vector3 Rigidbody::position() const {
   if (!state_) return transform().position();
   Vector3 at;
   Quaternion turn;
-  PhysicsScene::ObjectPose(*state_, at, turn);
+  BodyAssembly::ObjectPose(*state_, at, turn);
   return at;
 }
 
@@ -179,7 +180,7 @@ Quaternion Rigidbody::rotation() const {
   if (!state_) return transform().rotation();
   Vector3 at;
   Quaternion turn;
-  PhysicsScene::ObjectPose(*state_, at, turn);
+  BodyAssembly::ObjectPose(*state_, at, turn);
   return turn;
 }
 

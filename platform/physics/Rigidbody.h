@@ -71,7 +71,7 @@ class Rigidbody : public Component {
 
  private:
   friend class PhysicsWorld;
-  friend class PhysicsScene;
+  friend class BodyAssembly;
   float mass_ = 1;
   bool kinematic_ = false;
   bool freezeRotation_ = false;

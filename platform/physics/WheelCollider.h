@@ -6,6 +6,7 @@
 #include "platform/physics/JointSpring.h"
 #include "platform/physics/WheelFrictionCurve.h"
 #include "platform/physics/WheelHit.h"
+#include "platform/physics/WheelSimulation.h"
 
 namespace platform {
 
@@ -66,7 +67,8 @@ class WheelCollider : public Component {
 
  private:
   friend class PhysicsWorld;
-  friend class WheelSimulation;
+  friend void WheelSimulation::UpdateSprungMasses(Rigidbody& body, std::span<WheelCollider* const> wheels);
+  friend void WheelSimulation::Step(WheelCollider& wheel, const PhysicsWorld& world, float seconds);
   bool grounded_ = false;
   float sprungMass_ = 0;
   float compression_ = 0;      // 0 fully extended .. suspensionDistance

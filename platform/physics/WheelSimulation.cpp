@@ -10,37 +10,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 
-// How a wheel works, step by step (all in world space):
-//
-// Suspension. One ray from the top of the travel (the centre fully compressed) down the
-// wheel's own down axis, suspensionDistance + radius long, skipping triggers and the car's
-// own colliders. Compression x runs from 0 (fully extended) to suspensionDistance.
-// The spring is preloaded by the weight the wheel carries, so a car at rest settles with
-// its wheels exactly at targetPosition of their travel, whatever the spring rate:
-//   force = sprungMass * g + spring * (x - targetPosition * suspensionDistance)
-//           + damper * compressionSpeed,
-// never below 0 (a suspension pushes, it never pulls the car down). The force acts along
-// the wheel's up axis.
-//
-// Tyre. Slips are slip speeds (m/s): forward slip = spin * radius - forward speed of the
-// contact, sideways slip = the contact's speed across the wheel (positive to the right).
-// Each step the tyre first tries to grip: it takes the impulse that ends the slip for this
-// wheel's share of the car (its sprung mass) and, forward, for the wheel's spin inertia.
-// What this step adds to the slip (gravity and the suspension along the ground, motor and
-// brake on the spin) is ended in full; the slip carried in from before is ended gently (see
-// kGroundPointMobility), so the body's own turning does not make it rock. Up to the
-// curve's peak times the normal load that impulse is taken whole (static friction: a parked
-// car neither creeps nor jitters, on the flat or on a slope). Beyond it the tyre slides and
-// gives the curve's grip at the slip that remains. Forward and sideways grips then share
-// one friction ellipse.
-//
-// Spin. Motor torque and spin damping act first; then the brake. If the brake (plus a small
-// rolling resistance) can hold the wheel still against the ground this step, the wheel
-// locks; otherwise it takes the brake's full torque against its turning and rolls on the
-// ground. The brake alone never turns a wheel backwards.
-//
-// Both forces act at the contact point raised by forceAppPointDistance along the wheel's
-// up axis; what the wheel stands on, if it is a moving body, gets the opposite force.
+// How the model works, and why, is in docs/wheel-model.md.
 
 namespace platform {
 namespace {
@@ -107,13 +77,15 @@ void LayoutPosition(const WheelCollider& wheel, const Quaternion& toBody, const 
 
 }  // namespace
 
+namespace WheelSimulation {
+
 // Minimum-norm shares: among all ways of splitting the mass with the right total and the
 // right moments about the centre of mass, the one closest to an even split. Measured from
 // the wheels' own centroid the answer is m_i = M / n + M * p_i . S^-1 d, with p_i the
 // wheel's offset, S the layout's second moment and d the centre of mass's offset. Wheels in
 // a line (a bike) balance along the line only; negative shares (centre of mass outside the
 // wheels) are cut to 0 and the rest scaled back to the full mass.
-void WheelSimulation::UpdateSprungMasses(Rigidbody& body, std::span<WheelCollider* const> wheels) {
+void UpdateSprungMasses(Rigidbody& body, std::span<WheelCollider* const> wheels) {
   if (wheels.empty()) return;
   const Transform& frame = body.transform();
   const Quaternion toBody = Quaternion::Inverse(frame.rotation());
@@ -181,7 +153,7 @@ void WheelSimulation::UpdateSprungMasses(Rigidbody& body, std::span<WheelCollide
   }
 }
 
-void WheelSimulation::Step(WheelCollider& wheel, const PhysicsWorld& world, float seconds) {
+void Step(WheelCollider& wheel, const PhysicsWorld& world, float seconds) {
   if (seconds <= 0) return;
   const Transform& frame = wheel.transform();
   const Quaternion own = frame.rotation();
@@ -328,4 +300,5 @@ void WheelSimulation::Step(WheelCollider& wheel, const PhysicsWorld& world, floa
   if (under && !under->isKinematic()) under->AddForceAtPosition(-force, ground.point);
 }
 
+}  // namespace WheelSimulation
 }  // namespace platform

@@ -215,9 +215,8 @@ void EventSystem::End(int pointerId, core::Vector2 position, bool mayClick) {
 void EventSystem::Send(GameObject& target, Kind kind, const PointerEventData& event) {
   // Collected first: a listener may add components or hide objects while we deliver.
   receivers_.clear();
-  for (const auto& component : target.components()) {
-    auto* receiver = dynamic_cast<PointerReceiver*>(component.get());
-    if (receiver && receiver->isActiveAndEnabled()) receivers_.emplace_back(*receiver);
+  for (const Ref<Component>& component : Component::LiveComponentsOf(target)) {
+    if (auto* receiver = dynamic_cast<PointerReceiver*>(component.get())) receivers_.emplace_back(*receiver);
   }
   for (const Ref<PointerReceiver>& ref : receivers_) {
     PointerReceiver* receiver = ref.get();

@@ -255,6 +255,59 @@ TEST_F(PhysicsTest, DisabledBodyLeavesTheWorldAndItsColliderStaysAsStatic) {
   EXPECT_EQ(hit.rigidbody, &body);
 }
 
+TEST_F(PhysicsTest, StaticColliderMovedUnderABodyJoinsItAtTheNextStep) {
+  Floor();
+  GameObject& box = BodyBox("box", {0, 3, 0});
+  GameObject& plate = StaticBox("plate", {3, 3, 0}, {1, 0.2f, 1});
+  auto& collider = *plate.GetComponent<BoxCollider>();
+  Steps(1);  // its size is settled: nothing but the move can re-make it
+  ASSERT_EQ(collider.attachedRigidbody(), nullptr);
+
+  plate.transform().SetParent(&box.transform());
+  Steps(1);
+  EXPECT_EQ(collider.attachedRigidbody(), &BodyOf(box)) << "a collider belongs to the body above it";
+  Steps(60);
+  EXPECT_LT(plate.transform().position().y, 2.0f) << "it falls with its body";
+  RaycastHit hit;
+  ASSERT_TRUE(physics().Raycast({3, 10, 0}, Vector3::down(), hit));
+  EXPECT_EQ(hit.collider, &collider);
+  EXPECT_EQ(hit.rigidbody, &BodyOf(box));
+}
+
+// ---------------------------------------------------------------------------------------
+// Registration
+
+// A course's barriers come and go between steps, in any order; the world keeps count and
+// rays see exactly the ones still there, before and after the next step.
+TEST_F(PhysicsTest, CollidersComeAndGoBetweenStepsInAnyOrder) {
+  std::vector<GameObject*> posts;
+  for (int i = 0; i < 6; ++i) posts.push_back(&StaticBox("post" + std::to_string(i), {i * 2.0f, 0.5f, 0}, {1, 1, 1}));
+  auto hitsPost = [&](int i) {
+    RaycastHit hit;
+    return physics().Raycast({i * 2.0f, 10, 0}, Vector3::down(), hit) &&
+           hit.collider == posts[i]->GetComponent<BoxCollider>();
+  };
+  const std::vector<int> gone = {4, 1};
+  for (int i : gone) engine().Destroy(*posts[i]);
+  world.RunFrames(1);
+  GameObject& late = StaticBox("late", {20, 0.5f, 0}, {1, 1, 1});
+  posts[2]->GetComponent<BoxCollider>()->SetEnabled(false);
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "before the next step" : "after it");
+    EXPECT_EQ(physics().colliderCount(), 4);
+    for (int i : {0, 3, 5}) EXPECT_TRUE(hitsPost(i)) << "post " << i;
+    for (int i : {1, 2, 4}) EXPECT_FALSE(hitsPost(i)) << "post " << i;
+    RaycastHit hit;
+    ASSERT_TRUE(physics().Raycast({20, 10, 0}, Vector3::down(), hit));
+    EXPECT_EQ(hit.collider, late.GetComponent<BoxCollider>());
+    Steps(1);
+  }
+  posts[2]->GetComponent<BoxCollider>()->SetEnabled(true);
+  EXPECT_EQ(physics().colliderCount(), 5);
+  EXPECT_TRUE(hitsPost(2));
+}
+
 // ---------------------------------------------------------------------------------------
 // Contacts
 
