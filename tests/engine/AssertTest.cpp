@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -37,6 +38,7 @@ struct RefusedCall {
   std::function<void(platform::TestWorld&)> call;
   const char* message;
 };
+void PrintTo(const RefusedCall& c, std::ostream* out) { *out << c.name; }
 
 class RefusedCallTable : public RefusedCalls, public ::testing::WithParamInterface<RefusedCall> {};
 
