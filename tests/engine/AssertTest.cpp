@@ -13,25 +13,9 @@
 #include "platform/SceneTable.h"
 #include "platform/input/Input.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/testing/ThrowingAssertHandler.h"
 
 namespace {
-
-/// A failed check, thrown by the handler the tests install.
-struct Refused : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void ThrowRefused(const core::AssertFailure& failure) { throw Refused(failure.message); }
-
-/// Installs the throwing handler for the length of a test, so a refused call can be seen.
-class RefusedCalls : public ::testing::Test {
- protected:
-  RefusedCalls() : previous_(core::SetAssertHandler(&ThrowRefused)) {}
-  ~RefusedCalls() override { core::SetAssertHandler(previous_); }
-
- private:
-  core::AssertHandler previous_;
-};
 
 struct RefusedCall {
   const char* name;
@@ -40,14 +24,15 @@ struct RefusedCall {
 };
 void PrintTo(const RefusedCall& c, std::ostream* out) { *out << c.name; }
 
-class RefusedCallTable : public RefusedCalls, public ::testing::WithParamInterface<RefusedCall> {};
+class RefusedCallTable : public ::testing::TestWithParam<RefusedCall> {};
 
 TEST_P(RefusedCallTable, IsStoppedWithWhatTheCallerDidWrong) {
+  const platform::ThrowingAssertHandler throwing;
   platform::TestWorld world;
   try {
     GetParam().call(world);
     FAIL() << "the call went through";
-  } catch (const Refused& refused) {
+  } catch (const std::logic_error& refused) {
     EXPECT_STREQ(refused.what(), GetParam().message);
   }
 }
@@ -55,7 +40,7 @@ TEST_P(RefusedCallTable, IsStoppedWithWhatTheCallerDidWrong) {
 INSTANTIATE_TEST_SUITE_P(
     Checks, RefusedCallTable,
     ::testing::Values(
-        // A handle outliving its object: without the check, a read through freed memory.
+        // A handle outliving its object: without the check, a read through a null pointer.
         RefusedCall{"RefToARemovedObject",
                     [](platform::TestWorld& world) {
                       platform::GameObject& cone = world.engine().CreateObject("Cone");
