@@ -13,7 +13,7 @@
 #include "app/PlaySession.h"
 #include "app/PlaySessionWatch.h"
 #include "app/RecordingFile.h"
-#include "app/RunKind.h"
+#include "app/RunMode.h"
 #include "app/WindowedPlayLog.h"
 #include "level/Autopilot.h"
 #include "level/GameCatalogues.h"
@@ -222,14 +222,14 @@ int RunWindowedPlay(const CommandLine& options) {
 /// A scripted run in a window (or off screen): screenshots, frame figures, a drawn replay
 /// or autopilot, a level or scene opened straight away.
 int RunDrawn(const CommandLine& options) {
-  const bool drawing = !options.screenshotFile.empty() || options.fpsReport;
+  const bool picture = !options.screenshotFile.empty();
   DesktopRunOptions desktop = WindowOptionsFor(options);
-  desktop.frames = options.frames.value_or(drawing && !options.fpsReport ? kScreenshotFrames : 0);
-  if (options.fpsReport && !options.frames) desktop.frames = kFpsReportFrames;
+  desktop.frames = options.frames.value_or(options.fpsReport ? kFpsReportFrames : picture ? kScreenshotFrames : 0);
   desktop.screenshotFile = options.screenshotFile;
   desktop.fpsReport = options.fpsReport;
   desktop.vsync = !options.fpsReport;
-  desktop.frameRateCap = options.fpsCap.value_or(drawing ? 0 : 60);
+  // Pictures and figures come as fast as the machine draws; anything else at a player's pace.
+  desktop.frameRateCap = options.fpsCap.value_or(picture || options.fpsReport ? 0 : 60);
   desktop.store = ScriptedRunStore(options);
   if (!desktop.store) desktop.store = std::make_unique<platform::MemoryKeyValueStore>();
   NoteLevelPastTheCatalogue(options.level);
@@ -279,23 +279,23 @@ int main(int argc, char** argv) {
     return 2;
   }
   const CommandLine& options = *parsed.options;
-  switch (ChooseRun(options, HasDisplay())) {
-    case RunKind::Help:
+  switch (ChooseRunMode(options, HasDisplay())) {
+    case RunMode::Help:
       std::printf("%s\n", CommandLine::Usage().c_str());
       return 0;
-    case RunKind::ValidateLevels:
+    case RunMode::ValidateLevels:
       return ValidateLevels(std::cout);
-    case RunKind::Replay:
+    case RunMode::Replay:
       return RunReplay(options);
-    case RunKind::Demo:
+    case RunMode::Demo:
       return RunHeadlessDemo(options);
-    case RunKind::LevelSession:
+    case RunMode::LevelSession:
       return RunLevelSession(options);
-    case RunKind::HeadlessFrames:
+    case RunMode::HeadlessFrames:
       return RunHeadless(options);
-    case RunKind::Drawn:
+    case RunMode::Drawn:
       return RunDrawn(options);
-    case RunKind::WindowedPlay:
+    case RunMode::WindowedPlay:
       return RunWindowedPlay(options);
   }
   return 0;

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <array>
-#include <cassert>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
+
+#include "core/Assert.h"
 
 namespace core {
 
@@ -30,7 +31,7 @@ class Callback {
   /// Wraps a free function or a static method.
   // Implicit on purpose, so `event += &OnGas;` reads as it should.
   Callback(Function function) {  // NOLINT(google-explicit-constructor)
-    assert(function != nullptr);
+    PARKING_ASSERT(function != nullptr, "a Callback was made from a null function");
     StoreBytes(function);
     invoke_ = &CallFunction;
   }
@@ -40,7 +41,7 @@ class Callback {
   template <class T, class Owner>
   Callback(T* target, void (Owner::*method)(Args...)) {
     static_assert(std::is_base_of_v<Owner, T>, "the method must belong to the target's class");
-    assert(target != nullptr && method != nullptr);
+    PARKING_ASSERT(target != nullptr && method != nullptr, "a Callback was made from a null target or a null method");
     target_ = static_cast<Owner*>(target);
     StoreBytes(method);
     invoke_ = &CallMethod<Owner, void (Owner::*)(Args...)>;
@@ -50,7 +51,7 @@ class Callback {
   template <class T, class Owner>
   Callback(const T* target, void (Owner::*method)(Args...) const) {
     static_assert(std::is_base_of_v<Owner, T>, "the method must belong to the target's class");
-    assert(target != nullptr && method != nullptr);
+    PARKING_ASSERT(target != nullptr && method != nullptr, "a Callback was made from a null target or a null method");
     // Only ever called back through the const method.
     target_ = const_cast<Owner*>(static_cast<const Owner*>(target));
     StoreBytes(method);
@@ -59,7 +60,7 @@ class Callback {
 
   /// Wraps any callable. Each call makes a new identity: the result equals only its copies.
   static Callback FromLambda(std::function<void(Args...)> function) {
-    assert(function);
+    PARKING_ASSERT(function, "a Callback was made from an empty std::function");
     Callback callback;
     callback.lambda_ = std::make_shared<std::function<void(Args...)>>(std::move(function));
     callback.invoke_ = &CallLambda;
@@ -67,7 +68,7 @@ class Callback {
   }
 
   void operator()(Args... args) const {
-    assert(invoke_ != nullptr && "calling an empty Callback");
+    PARKING_ASSERT(invoke_ != nullptr, "an empty Callback was called; check it first");
     invoke_(*this, std::forward<Args>(args)...);
   }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <utility>
 #include <vector>
 
+#include "core/Assert.h"
 #include "core/Callback.h"
 
 namespace core {
@@ -31,7 +31,7 @@ class Event {
 
   /// Appends callback to the list.
   void Add(Handler callback) {
-    assert(callback && "adding an empty callback");
+    PARKING_ASSERT(callback, "an empty Callback was added to an event");
     entries_.push_back({std::move(callback), false});
     ++count_;
   }

@@ -1,7 +1,6 @@
 #include "core/Matrix4x4.h"
 
-#include <cassert>
-
+#include "core/Assert.h"
 #include "core/Mathf.h"
 
 namespace core {
@@ -49,8 +48,10 @@ Matrix4x4 Matrix4x4::TRS(Vector3 position, Quaternion rotation, Vector3 scale) {
 }
 
 Matrix4x4 Matrix4x4::Perspective(float fovYDegrees, float aspect, float nearPlane, float farPlane) {
-  assert(fovYDegrees > 0.0f && fovYDegrees < 180.0f && aspect > 0.0f);
-  assert(nearPlane > 0.0f && farPlane > nearPlane);
+  PARKING_ASSERT(fovYDegrees > 0.0f && fovYDegrees < 180.0f && aspect > 0.0f,
+                 "a perspective was asked for with a field of view outside 0 to 180 degrees or an aspect of 0 or less");
+  PARKING_ASSERT(nearPlane > 0.0f && farPlane > nearPlane,
+                 "a perspective was asked for with a near plane of 0 or less, or a far plane not beyond it");
   const float focal = 1.0f / Mathf::Tan(fovYDegrees * Mathf::Deg2Rad * 0.5f);
   const float depth = farPlane - nearPlane;
   Matrix4x4 r;
@@ -64,7 +65,8 @@ Matrix4x4 Matrix4x4::Perspective(float fovYDegrees, float aspect, float nearPlan
 }
 
 Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, float nearPlane, float farPlane) {
-  assert(right != left && top != bottom && farPlane != nearPlane);
+  PARKING_ASSERT(right != left && top != bottom && farPlane != nearPlane,
+                 "an orthographic projection was asked for with an empty box (two equal sides)");
   Matrix4x4 r;
   r(0, 0) = 2.0f / (right - left);
   r(1, 1) = 2.0f / (top - bottom);

@@ -1,8 +1,8 @@
 #include "level/LevelMeshes.h"
 
-#include <cassert>
 #include <cstdio>
 
+#include "core/Assert.h"
 #include "platform/render/MeshShapes.h"
 
 namespace {
@@ -32,7 +32,7 @@ void Append(Mesh& into, const Mesh& part, Vector3 offset, bool turnOnSide = fals
 std::shared_ptr<const Mesh> Finish(Mesh mesh, std::string name) {
   mesh.name = std::move(name);
   mesh.RecalculateBounds();
-  assert(mesh.IsValid());
+  PARKING_ASSERT(mesh.IsValid(), "a level mesh was built with indices past its vertices or a broken triangle list");
   return std::make_shared<const Mesh>(std::move(mesh));
 }
 

@@ -1,7 +1,6 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <memory>
 #include <type_traits>
+
+#include "core/Assert.h"
 
 namespace platform {
 
@@ -28,7 +29,7 @@ class Ref {
   explicit operator bool() const { return get() != nullptr; }
   T* operator->() const {
     T* target = get();
-    assert(target && "dereferencing a missing or removed object");
+    PARKING_ASSERT(target, "an empty Ref, or one to a removed object, was dereferenced; check it first");
     return target;
   }
   T& operator*() const { return *operator->(); }

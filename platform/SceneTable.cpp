@@ -1,11 +1,11 @@
 #include "platform/SceneTable.h"
 
-#include <cassert>
+#include "core/Assert.h"
 
 namespace platform {
 
 void SceneTable::Register(int buildIndex, std::string name, Builder builder) {
-  assert(buildIndex >= 0 && "build indices start at 0");
+  PARKING_ASSERT(buildIndex >= 0, "a scene was registered with a negative build index; build indices start at 0");
   if (buildIndex >= static_cast<int>(entries_.size())) entries_.resize(buildIndex + 1);
   entries_[buildIndex] = Entry{std::move(name), std::move(builder)};
 }

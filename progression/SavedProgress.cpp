@@ -1,14 +1,13 @@
 #include "progression/SavedProgress.h"
 
-#include <cassert>
-
+#include "core/Assert.h"
 #include "platform/Engine.h"
 
 namespace SavedProgress {
 
 platform::KeyValueStore& Store() {
   platform::Engine* engine = platform::Engine::Current();
-  assert(engine && "saved progress is read only while the engine runs");
+  PARKING_ASSERT(engine, "saved progress was read with no engine running; it is read only while the engine runs");
   return engine->store();
 }
 

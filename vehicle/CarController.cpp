@@ -1,7 +1,6 @@
 #include "vehicle/CarController.h"
 
-#include <cassert>
-
+#include "core/Assert.h"
 #include "platform/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/VirtualInput.h"
@@ -10,7 +9,8 @@
 platform::Ref<CarController> CarController::instance;
 
 void CarController::Start() {
-  assert(FL_wheel && FR_wheel && RL_wheel && RR_wheel && "CarController needs all four wheels");
+  PARKING_ASSERT(FL_wheel && FR_wheel && RL_wheel && RR_wheel,
+                 "CarController started without all four wheels set (FL_wheel, FR_wheel, RL_wheel, RR_wheel)");
   instance = this;
 }
 

@@ -1,8 +1,8 @@
 #include "vehicle/EasySuspension.h"
 
-#include <cassert>
 #include <cmath>
 
+#include "core/Assert.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -11,7 +11,7 @@
 
 void EasySuspension::Update() {
   const platform::Rigidbody* body = gameObject().GetComponent<platform::Rigidbody>();
-  assert(body && "EasySuspension needs a Rigidbody on its own object");
+  PARKING_ASSERT(body, "EasySuspension was put on an object without a Rigidbody; it needs one on its own object");
   if (!body) return;
   const float gravity = engine().physics().gravity().magnitude();
 

@@ -1,15 +1,17 @@
 #include "platform/audio/AudioClip.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <utility>
+
+#include "core/Assert.h"
 
 namespace platform {
 namespace {
 
 std::size_t FramesFor(double seconds, int sampleRate) {
-  assert(seconds >= 0.0 && sampleRate > 0);
+  PARKING_ASSERT(seconds >= 0.0 && sampleRate > 0,
+                 "a clip length was asked for with negative seconds or a sample rate of 0 or less");
   return static_cast<std::size_t>(std::llround(std::max(0.0, seconds) * sampleRate));
 }
 
@@ -17,9 +19,11 @@ std::size_t FramesFor(double seconds, int sampleRate) {
 
 AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int channels, int sampleRate)
     : name_(std::move(name)), samples_(std::move(samples)), channels_(channels), sampleRate_(sampleRate) {
-  assert((channels_ == 1 || channels_ == 2) && "clips are mono or stereo");
-  assert(sampleRate_ > 0);
-  assert(samples_.size() % static_cast<std::size_t>(channels_) == 0 && "partial sample frame");
+  PARKING_ASSERT(channels_ == 1 || channels_ == 2,
+                 "a clip was made with other than 1 or 2 channels; clips are mono or stereo");
+  PARKING_ASSERT(sampleRate_ > 0, "a clip was made with a sample rate of 0 or less");
+  PARKING_ASSERT(samples_.size() % static_cast<std::size_t>(channels_) == 0,
+                 "a clip was made with samples that end in a partial frame (not a whole number per channel)");
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Tone(std::string name, double seconds, float frequencyHz, float amplitude,

@@ -1,11 +1,11 @@
 #include "platform/audio/NullAudioDevice.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <string>
 #include <utility>
 
+#include "core/Assert.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -63,7 +63,7 @@ double NullAudioDevice::PlaybackTime(VoiceId voice) const {
 }
 
 void NullAudioDevice::Update(double realDeltaSeconds) {
-  assert(realDeltaSeconds >= 0.0);
+  PARKING_ASSERT(realDeltaSeconds >= 0.0, "the audio device was updated with a negative time step");
   realTime_ += realDeltaSeconds;
   std::erase_if(voices_, [realDeltaSeconds](Voice& v) {
     const double length = v.clip->length();

@@ -6,12 +6,12 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <utility>
 
+#include "core/Assert.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -107,7 +107,7 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open() {
 bool OpenAlAudioDevice::LoopbackAvailable() { return Loopback().open != nullptr; }
 
 std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenLoopback(int sampleRate) {
-  assert(sampleRate > 0);
+  PARKING_ASSERT(sampleRate > 0, "a loopback device was asked for with a sample rate of 0 or less");
   const LoopbackFunctions& loopback = Loopback();
   if (!loopback.open) {
     Log::Warning("[Audio] this OpenAL has no loopback output (ALC_SOFT_loopback)");
@@ -270,7 +270,7 @@ double OpenAlAudioDevice::PlaybackTime(VoiceId voice) const {
 }
 
 void OpenAlAudioDevice::Update(double realDeltaSeconds) {
-  assert(realDeltaSeconds >= 0.0);
+  PARKING_ASSERT(realDeltaSeconds >= 0.0, "the audio device was updated with a negative time step");
   (void)realDeltaSeconds;  // OpenAL keeps its own time
   MakeCurrent();
   std::erase_if(voices_, [this](Voice& v) {
@@ -286,7 +286,8 @@ void OpenAlAudioDevice::Update(double realDeltaSeconds) {
 }
 
 void OpenAlAudioDevice::Render(std::span<float> out) {
-  assert(loopback_ && "only a loopback device renders into memory");
+  PARKING_ASSERT(loopback_,
+                 "Render was called on a device that plays to speakers; only a loopback device renders into memory");
   if (!loopback_ || out.empty()) return;
   MakeCurrent();
   Loopback().render(library_->device, out.data(), static_cast<ALCsizei>(out.size()));

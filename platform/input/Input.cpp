@@ -1,8 +1,8 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "core/Assert.h"
 #include "platform/input/InputSource.h"
 
 namespace platform {
@@ -16,7 +16,8 @@ bool Input::touchSupported() const { return source_ && source_->touchSupported()
 bool Input::mousePresent() const { return source_ && source_->mousePresent(); }
 
 const Touch& Input::GetTouch(int index) const {
-  assert(index >= 0 && index < touchCount() && "touch index out of range");
+  PARKING_ASSERT(index >= 0 && index < touchCount(),
+                 "GetTouch was asked for a touch index outside 0 to touchCount() - 1");
   return touches_[static_cast<std::size_t>(index)].touch;
 }
 

@@ -3,12 +3,12 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
 
+#include "core/Assert.h"
 #include "platform/Log.h"
 #include "platform/store/MemoryKeyValueStore.h"
 #include "platform/store/SaveLock.h"
@@ -167,7 +167,8 @@ std::unique_ptr<KeyValueStore> NotWritable(const fs::path& file, const std::stri
 }  // namespace
 
 fs::path DefaultSaveDirectory(std::string_view applicationId) {
-  assert(!applicationId.empty() && applicationId.find('/') == std::string_view::npos);
+  PARKING_ASSERT(!applicationId.empty() && applicationId.find('/') == std::string_view::npos,
+                 "the save folder was asked for with an empty application id or one holding a '/'");
   const char* dataHome = std::getenv("XDG_DATA_HOME");
   // The XDG base directory rules ignore a relative path.
   if (dataHome != nullptr && dataHome[0] == '/') return fs::path(dataHome) / applicationId;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/input/ScriptedInputSource.h"
-#include "platform/ui/UiTestDriver.h"
+#include "platform/testing/UiTestDriver.h"
 
 namespace platform {
 namespace {

@@ -33,10 +33,12 @@ struct LogCapture {
 // Which links may leave the game.
 
 struct UrlCase {
+  const char* name;  ///< the test's name: the links themselves hold tabs, quotes and shell text
   const char* url;
   UrlRefusal expected;
 };
 void PrintTo(const UrlCase& c, std::ostream* out) { *out << '"' << c.url << '"'; }
+std::string UrlCaseName(const ::testing::TestParamInfo<UrlCase>& info) { return info.param.name; }
 
 class UrlPolicyTable : public ::testing::TestWithParam<UrlCase> {};
 
@@ -49,28 +51,35 @@ INSTANTIATE_TEST_SUITE_P(
     Links, UrlPolicyTable,
     ::testing::Values(
         // The game's own links.
-        UrlCase{"https://play.google.com/store/apps/details?id=com.quellstone.carparking", UrlRefusal::None},
-        UrlCase{"market://details?id=com.quellstone.carparking&referrer=utm_source_quellstone", UrlRefusal::None},
-        UrlCase{"http://example.com", UrlRefusal::None}, UrlCase{"HTTPS://Example.COM:8443/a#top", UrlRefusal::None},
-        UrlCase{"https://[2001:db8::1]:443/", UrlRefusal::None},
+        UrlCase{"PlayStoreLink", "https://play.google.com/store/apps/details?id=com.quellstone.carparking",
+                UrlRefusal::None},
+        UrlCase{"MarketLink", "market://details?id=com.quellstone.carparking&referrer=utm_source_quellstone",
+                UrlRefusal::None},
+        UrlCase{"PlainHttp", "http://example.com", UrlRefusal::None},
+        UrlCase{"UpperCaseSchemeWithPort", "HTTPS://Example.COM:8443/a#top", UrlRefusal::None},
+        UrlCase{"Ipv6Host", "https://[2001:db8::1]:443/", UrlRefusal::None},
         // No shell ever reads the link, so what a shell would run is just text.
-        UrlCase{"https://example.com/?q=$(reboot);ls|cat&x=`id`>out'\"", UrlRefusal::None},
+        UrlCase{"ShellTextIsJustText", "https://example.com/?q=$(reboot);ls|cat&x=`id`>out'\"", UrlRefusal::None},
         // Refused.
-        UrlCase{"", UrlRefusal::Empty}, UrlCase{"javascript:alert(1)", UrlRefusal::SchemeNotAllowed},
-        UrlCase{"file:///etc/passwd", UrlRefusal::SchemeNotAllowed},
-        UrlCase{"intent://scan/#Intent;scheme=zxing;end", UrlRefusal::SchemeNotAllowed},
-        UrlCase{"/store/apps/details?id=x", UrlRefusal::NotAbsolute},
-        UrlCase{"play.google.com/store", UrlRefusal::NotAbsolute},
-        UrlCase{"-https://example.com", UrlRefusal::NotAbsolute},  // would read as an option
-        UrlCase{"https://example.com/a b", UrlRefusal::BadCharacter},
-        UrlCase{"https://example.com/\nrm -rf ~", UrlRefusal::BadCharacter},
-        UrlCase{"https://example.com/\t", UrlRefusal::BadCharacter},
-        UrlCase{"https://exa\xc3\xa9mple.com/", UrlRefusal::BadCharacter},
-        UrlCase{"https:example.com", UrlRefusal::NoHost}, UrlCase{"https://", UrlRefusal::NoHost},
-        UrlCase{"https:///path", UrlRefusal::NoHost}, UrlCase{"https://:443/", UrlRefusal::NoHost},
-        UrlCase{"https://good.com@evil.com/", UrlRefusal::BadHost},
-        UrlCase{"https://example.com:99999/", UrlRefusal::BadHost},
-        UrlCase{"https://exa$mple.com/", UrlRefusal::BadHost}));
+        UrlCase{"Empty", "", UrlRefusal::Empty},
+        UrlCase{"JavascriptScheme", "javascript:alert(1)", UrlRefusal::SchemeNotAllowed},
+        UrlCase{"FileScheme", "file:///etc/passwd", UrlRefusal::SchemeNotAllowed},
+        UrlCase{"IntentScheme", "intent://scan/#Intent;scheme=zxing;end", UrlRefusal::SchemeNotAllowed},
+        UrlCase{"PathOnly", "/store/apps/details?id=x", UrlRefusal::NotAbsolute},
+        UrlCase{"NoScheme", "play.google.com/store", UrlRefusal::NotAbsolute},
+        UrlCase{"LeadingDash", "-https://example.com", UrlRefusal::NotAbsolute},  // would read as an option
+        UrlCase{"Space", "https://example.com/a b", UrlRefusal::BadCharacter},
+        UrlCase{"LineBreak", "https://example.com/\nrm -rf ~", UrlRefusal::BadCharacter},
+        UrlCase{"Tab", "https://example.com/\t", UrlRefusal::BadCharacter},
+        UrlCase{"NonAsciiHost", "https://exa\xc3\xa9mple.com/", UrlRefusal::BadCharacter},
+        UrlCase{"SchemeWithoutSlashes", "https:example.com", UrlRefusal::NoHost},
+        UrlCase{"NothingAfterScheme", "https://", UrlRefusal::NoHost},
+        UrlCase{"EmptyHostBeforePath", "https:///path", UrlRefusal::NoHost},
+        UrlCase{"PortWithoutHost", "https://:443/", UrlRefusal::NoHost},
+        UrlCase{"UserBeforeHost", "https://good.com@evil.com/", UrlRefusal::BadHost},
+        UrlCase{"PortPastRange", "https://example.com:99999/", UrlRefusal::BadHost},
+        UrlCase{"DollarInHost", "https://exa$mple.com/", UrlRefusal::BadHost}),
+    UrlCaseName);
 
 TEST(UrlPolicy, RefusesOverlongLinksAndLogsRefusalsSafely) {
   EXPECT_EQ(UrlPolicy::Check("https://example.com/" + std::string(UrlPolicy::kMaxLength, 'a')), UrlRefusal::TooLong);

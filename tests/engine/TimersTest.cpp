@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "platform/Engine.h"
 #include "platform/testing/TestWorld.h"
@@ -38,6 +39,7 @@ class Timed : public platform::Component {
 };
 
 struct TimeScaleCase {
+  const char* name;
   float scale;
   int gameRoutineSteps;  // steps of the game-time routine after 14 s of real time
   int neutralCalls;      // a 1 s delayed call, after 14 s of real time
@@ -64,9 +66,12 @@ TEST_P(TimersAtScale, GameWaitsFollowTheScaleAndRealWaitsIgnoreIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, TimersAtScale,
-                         ::testing::Values(TimeScaleCase{0.0f, 1, 0},    // game time stands still
-                                           TimeScaleCase{0.5f, 2, 1},    // 7 game s pass: past 6 s, not 8 s
-                                           TimeScaleCase{1.0f, 3, 1}));  // all of it
+                         ::testing::Values(TimeScaleCase{"Stopped", 0.0f, 1, 0},     // game time stands still
+                                           TimeScaleCase{"HalfSpeed", 0.5f, 2, 1},   // 7 game s pass: past 6 s, not 8 s
+                                           TimeScaleCase{"FullSpeed", 1.0f, 3, 1}),  // all of it
+                         [](const ::testing::TestParamInfo<TimeScaleCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(Timers, RoutineWaitsCarryLeftoverTimeForward) {
   TestWorld world;

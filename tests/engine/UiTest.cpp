@@ -11,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/testing/UiTestDriver.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEvent.h"
 #include "platform/ui/UiRect.h"
-#include "platform/ui/UiTestDriver.h"
 
 namespace platform {
 namespace {

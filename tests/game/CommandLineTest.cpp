@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/RunKind.h"
+#include "app/RunMode.h"
 
 namespace {
 
@@ -85,34 +85,46 @@ TEST(CommandLine, RefusalsEchoValuesEscaped) {
 struct RunCase {
   std::vector<std::string> arguments;
   bool display;
-  RunKind kind;
+  RunMode mode;
 };
 
 TEST(CommandLine, OnlyThePlayersOwnGameIsWindowedPlay) {
   // Windowed play alone uses the player's save and logs to a file; a level, a scene or a
   // frame count asked for in a window is a scripted run like the headless ones.
   const std::vector<RunCase> cases{
-      {{}, true, RunKind::WindowedPlay},
-      {{"--window", "720x1280", "--fps-cap", "30", "--verbose", "--save-dir", "saves"}, true, RunKind::WindowedPlay},
-      {{"--level", "3"}, true, RunKind::Drawn},
-      {{"--scene", "1"}, true, RunKind::Drawn},
-      {{"--frames", "100"}, true, RunKind::Drawn},
-      {{"--level", "3", "--screenshot", "a.png"}, false, RunKind::Drawn},
-      {{"--autopilot", "--level", "3", "--fps-report"}, false, RunKind::Drawn},
-      {{"--replay", "a.jsonl", "--fps-report"}, true, RunKind::Drawn},
-      {{"--replay", "a.jsonl"}, true, RunKind::Replay},
-      {{}, false, RunKind::Demo},
-      {{"--level", "3"}, false, RunKind::LevelSession},
-      {{"--autopilot", "--level", "3"}, true, RunKind::LevelSession},
-      {{"--headless"}, true, RunKind::HeadlessFrames},
-      {{"--validate-levels"}, true, RunKind::ValidateLevels},
-      {{"--help", "--level", "3"}, true, RunKind::Help},
+      {{}, true, RunMode::WindowedPlay},
+      {{"--window", "720x1280", "--fps-cap", "30", "--verbose", "--save-dir", "saves"}, true, RunMode::WindowedPlay},
+      {{"--level", "3"}, true, RunMode::Drawn},
+      {{"--scene", "1"}, true, RunMode::Drawn},
+      {{"--frames", "100"}, true, RunMode::Drawn},
+      {{"--level", "3", "--screenshot", "a.png"}, false, RunMode::Drawn},
+      {{"--autopilot", "--level", "3", "--fps-report"}, false, RunMode::Drawn},
+      {{"--replay", "a.jsonl", "--fps-report"}, true, RunMode::Drawn},
+      {{"--replay", "a.jsonl"}, true, RunMode::Replay},
+      {{}, false, RunMode::Demo},
+      {{"--level", "3"}, false, RunMode::LevelSession},
+      {{"--autopilot", "--level", "3"}, true, RunMode::LevelSession},
+      {{"--headless"}, true, RunMode::HeadlessFrames},
+      {{"--validate-levels"}, true, RunMode::ValidateLevels},
+      {{"--help", "--level", "3"}, true, RunMode::Help},
+      // Recording and the autopilot run headless even with a display; a replay is drawn only
+      // when pictures or figures are asked for.
+      {{"--record", "a.jsonl"}, true, RunMode::LevelSession},
+      {{"--autopilot"}, false, RunMode::LevelSession},
+      {{"--dump-store"}, false, RunMode::HeadlessFrames},
+      {{"--scene", "1"}, false, RunMode::HeadlessFrames},
+      {{"--headless", "--level", "3"}, true, RunMode::LevelSession},
+      {{"--replay", "a.jsonl", "--screenshot", "a.png"}, false, RunMode::Drawn},
+      {{"--replay", "a.jsonl"}, false, RunMode::Replay},
+      {{"--validate-levels", "--level", "3"}, false, RunMode::ValidateLevels},
   };
   for (const RunCase& c : cases) {
     const CommandLineResult parsed = ParseCommandLine(c.arguments);
     ASSERT_TRUE(parsed.options) << parsed.error;
-    EXPECT_EQ(ChooseRun(*parsed.options, c.display), c.kind)
-        << (c.arguments.empty() ? "(none)" : c.arguments.front()) << (c.display ? " with" : " without") << " a display";
+    std::string arguments;
+    for (const std::string& argument : c.arguments) arguments += argument + " ";
+    EXPECT_EQ(ChooseRunMode(*parsed.options, c.display), c.mode)
+        << (arguments.empty() ? "(none) " : arguments) << (c.display ? "with" : "without") << " a display";
   }
 }
 

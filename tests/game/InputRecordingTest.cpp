@@ -33,6 +33,7 @@ TEST(InputRecording, WritesAndReadsBackExactly) {
 }
 
 struct BadRecording {
+  const char* name;
   const char* text;
   const char* error;
 };
@@ -48,41 +49,49 @@ TEST_P(MalformedRecording, IsRefusedWithTheLineAndTheReason) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedRecording,
     ::testing::Values(
-        BadRecording{"", "line 1: the recording is empty"},
-        BadRecording{"{\"frame\":1,\"end\":true}\n", "line 1: the first line must be the recording header"},
-        BadRecording{"{\"recording\":2,\"level\":0,\"car\":0,\"seed\":1}\n",
+        BadRecording{"Empty", "", "line 1: the recording is empty"},
+        BadRecording{"NoHeader", "{\"frame\":1,\"end\":true}\n", "line 1: the first line must be the recording header"},
+        BadRecording{"UnknownFormat", "{\"recording\":2,\"level\":0,\"car\":0,\"seed\":1}\n",
                      "line 1: unknown recording format (this game reads format 1)"},
-        BadRecording{"{\"recording\":1,\"level\":-3,\"car\":0,\"seed\":1}\n",
+        BadRecording{"NegativeLevel", "{\"recording\":1,\"level\":-3,\"car\":0,\"seed\":1}\n",
                      "line 1: 'level' must be a whole number of 0 or more and at most 1000000"},
         // Past an int, and past a signed 64-bit number: refused, never wrapped round.
-        BadRecording{"{\"recording\":1,\"level\":4294967296,\"car\":0,\"seed\":1}\n",
+        BadRecording{"LevelPastAnInt", "{\"recording\":1,\"level\":4294967296,\"car\":0,\"seed\":1}\n",
                      "line 1: 'level' must be a whole number of 0 or more and at most 1000000"},
-        BadRecording{"{\"recording\":1,\"level\":0,\"car\":18446744073709551615,\"seed\":1}\n",
+        BadRecording{"CarPast64Bits", "{\"recording\":1,\"level\":0,\"car\":18446744073709551615,\"seed\":1}\n",
                      "line 1: 'car' must be a whole number of 0 or more and at most 1000"},
-        BadRecording{"{\"recording\":1,\"level\":0,\"car\":0,\"seed\":-1}\n",
+        BadRecording{"NegativeSeed", "{\"recording\":1,\"level\":0,\"car\":0,\"seed\":-1}\n",
                      "line 1: 'seed' must be a whole number from 0 to 18446744073709551615"},
-        BadRecording{"{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9223372036854775808,"
+        BadRecording{"FramePast64Bits",
+                     "{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9223372036854775808,"
                      "\"end\":true}\n",
                      "line 2: 'frame' must be a whole number of 0 or more"},
-        BadRecording{"{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":3,\n",
+        BadRecording{"BrokenJson", "{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":3,\n",
                      "line 2: not a JSON object"},
-        BadRecording{"{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"step\":3,\"input\":\"gear\"}\n",
+        BadRecording{"MissingFrame",
+                     "{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"step\":3,\"input\":\"gear\"}\n",
                      "line 2: 'frame' is missing"},
-        BadRecording{"{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9,\"step\":3,\"input\":\"gear\"}\n"
+        BadRecording{"FrameGoesBack",
+                     "{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9,\"step\":3,\"input\":\"gear\"}\n"
                      "{\"frame\":4,\"step\":3,\"input\":\"gear\"}\n",
                      "line 3: frames must not go back in time (frame 4)"},
         BadRecording{
+            "UnknownInput",
             "{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9,\"step\":3,\"input\":\"horn\"}\n",
             "line 2: 'input' must be one of gas_down, gas_up, brake_down, brake_up, gear, decline_revive"},
-        BadRecording{"{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9,\"step\":3,\"axis\":\"Jump\","
+        BadRecording{"UnknownAxis",
+                     "{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9,\"step\":3,\"axis\":\"Jump\","
                      "\"value\":1}\n",
                      "line 2: 'axis' must be \"Vertical\" or \"Horizontal\""},
         BadRecording{
+            "NoEndLine",
             "{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9,\"step\":3,\"input\":\"gear\"}\n",
             "line 2: the recording has no end line (was it cut short?)"},
-        BadRecording{"{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9,\"end\":true}\n"
+        BadRecording{"LineAfterTheEnd",
+                     "{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9,\"end\":true}\n"
                      "{\"frame\":10,\"step\":3,\"input\":\"gear\"}\n",
-                     "line 3: nothing may follow the end line"}));
+                     "line 3: nothing may follow the end line"}),
+    [](const ::testing::TestParamInfo<BadRecording>& info) { return std::string(info.param.name); });
 
 }  // namespace
 

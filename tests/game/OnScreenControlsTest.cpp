@@ -12,7 +12,7 @@
 #include "platform/input/VirtualInput.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
-#include "platform/ui/UiTestDriver.h"
+#include "platform/testing/UiTestDriver.h"
 #include "vehicle/SimpleCarController.h"
 
 namespace {

@@ -11,13 +11,13 @@
 #include "platform/ObjectTemplate.h"
 #include "platform/render/Camera.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/testing/UiTestDriver.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerReceiver.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
-#include "platform/ui/UiTestDriver.h"
 #include "vehicle/SimpleCarController.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ui/UiTestDriver.h"
+#include "platform/testing/UiTestDriver.h"
 
 #include <memory>
 

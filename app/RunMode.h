@@ -3,7 +3,7 @@
 #include "app/CommandLine.h"
 
 /// What kind of run a command line asks for.
-enum class RunKind {
+enum class RunMode {
   Help,            ///< print the options
   ValidateLevels,  ///< every level under the autopilot, headless
   Replay,          ///< a recording played back headless
@@ -14,5 +14,5 @@ enum class RunKind {
   WindowedPlay,    ///< the player's own game: the real save, the log in a file
 };
 
-/// The run `options` ask for, with or without a display to open a window on.
-RunKind ChooseRun(const CommandLine& options, bool hasDisplay);
+/// The one run `commandLine` asks for, with or without a display to open a window on.
+RunMode ChooseRunMode(const CommandLine& commandLine, bool hasDisplay);
