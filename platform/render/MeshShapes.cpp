@@ -1,13 +1,13 @@
 #include "platform/render/MeshShapes.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/Assert.h"
 #include "core/Mathf.h"
 
 namespace platform::MeshShapes {
@@ -24,7 +24,7 @@ class FlatBuilder {
 
   /// A convex, planar polygon, corners in order around it (either way round).
   void Face(std::vector<Vector3> corners, const Color* color = nullptr) {
-    assert(corners.size() >= 3);
+    PARKING_ASSERT(corners.size() >= 3, "a flat shape needs at least three corners");
     Vector3 normal = Vector3::Cross(corners[1] - corners[0], corners[2] - corners[0]);
     Vector3 centre;
     for (const Vector3& corner : corners) centre += corner;
@@ -56,7 +56,7 @@ class FlatBuilder {
 };
 
 int CheckedSegments(int segments, int minimum) {
-  assert(segments >= minimum && "too few segments for a round shape");
+  PARKING_ASSERT(segments >= minimum, "too few segments asked for a round shape");
   return std::max(segments, minimum);
 }
 
@@ -163,10 +163,10 @@ Mesh Plane(float width, float depth) {
 }
 
 Mesh Plane(float width, float depth, const Stripes& stripes) {
-  assert(stripes.count >= 1);
+  PARKING_ASSERT(stripes.count >= 1, "a striped shape needs at least one stripe");
   const int count = std::max(stripes.count, 1);
   const float cell = width / static_cast<float>(count);
-  assert(stripes.width > 0.0f && stripes.width <= cell && "stripes wider than their cells");
+  PARKING_ASSERT(stripes.width > 0.0f && stripes.width <= cell, "stripes asked wider than their cells, or of no width");
   const float half = std::clamp(stripes.width, 0.0f, cell) * 0.5f;
   const float x0 = -width * 0.5f, z = depth * 0.5f;
   FlatBuilder b("StripedPlane", {0.0f, -1.0f, 0.0f});

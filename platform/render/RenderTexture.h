@@ -1,9 +1,10 @@
 #pragma once
 
-#include <cassert>
 #include <memory>
 #include <string>
 #include <utility>
+
+#include "core/Assert.h"
 
 namespace platform {
 
@@ -18,7 +19,7 @@ class RenderTexture {
  public:
   RenderTexture(int width, int height, std::string name = "RenderTexture")
       : width_(width), height_(height), name_(std::move(name)) {
-    assert(width > 0 && height > 0);
+    PARKING_ASSERT(width > 0 && height > 0, "a render texture needs a width and a height of at least one pixel");
   }
   RenderTexture(const RenderTexture&) = delete;
   RenderTexture& operator=(const RenderTexture&) = delete;

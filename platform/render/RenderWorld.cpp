@@ -1,8 +1,8 @@
 #include "platform/render/RenderWorld.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "core/Assert.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LensFlare.h"
 #include "platform/render/MeshRenderer.h"
@@ -25,14 +25,15 @@ std::vector<Camera*> RenderWorld::CamerasInDrawOrder() const {
 
 template <class T>
 void RenderWorld::Join(std::vector<T*>& list, T& member) {
-  assert(std::find(list.begin(), list.end(), &member) == list.end() && "joined the render world twice");
+  PARKING_ASSERT(std::find(list.begin(), list.end(), &member) == list.end(),
+                 "a renderer joined the render world twice");
   list.push_back(&member);
 }
 
 template <class T>
 void RenderWorld::Leave(std::vector<T*>& list, T& member) {
   const auto found = std::find(list.begin(), list.end(), &member);
-  assert(found != list.end() && "left the render world without joining");
+  PARKING_ASSERT(found != list.end(), "a renderer left the render world without having joined it");
   if (found != list.end()) list.erase(found);
 }
 
