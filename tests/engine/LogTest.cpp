@@ -8,6 +8,7 @@
 
 #include "platform/Log.h"
 #include "platform/LogFile.h"
+#include "platform/data/TextFile.h"
 
 namespace {
 
@@ -51,12 +52,7 @@ TEST(Log, LinesReachTheSinkWithoutControlBytes) {
   EXPECT_EQ(lines[1], "C:\\plain") << "a line's own backslashes are left alone";
 }
 
-std::string Contents(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string Contents(const std::filesystem::path& file) { return platform::TextFile::Read(file).text; }
 
 class LogFileTest : public ::testing::Test {
  protected:

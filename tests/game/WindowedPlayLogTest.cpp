@@ -7,6 +7,7 @@
 
 #include "app/WindowedPlayLog.h"
 #include "platform/Log.h"
+#include "platform/data/TextFile.h"
 
 namespace {
 
@@ -25,12 +26,7 @@ class WindowedPlayLogTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
-  static std::string Contents(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  static std::string Contents(const std::filesystem::path& file) { return platform::TextFile::Read(file).text; }
 
   /// Writes one line of each level and returns what reached standard error.
   static std::string LogEachLevel() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/data/TextFile.h"
 
 namespace store_test {
 
@@ -96,10 +97,7 @@ inline void WriteFile(const fs::path& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+inline std::string ReadFile(const fs::path& path) { return platform::TextFile::Read(path).text; }
 
 inline fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
   fs::path result = path;
