@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/GameScenes.h"
+#include "level/GameCatalogues.h"
 #include "level/GameManager.h"
 #include "level/MessageBoxPanel.h"
 #include "platform/Engine.h"
@@ -28,7 +29,7 @@ struct PlaySceneFixture : ::testing::Test {
 
   void Load() {
     platform::EngineConfig config;
-    config.scenes = GameScenes();
+    config.scenes = GameScenes(GameCatalogues::Shared());
     world = std::make_unique<platform::TestWorld>(std::move(config));
     (void)world->engine().LoadSceneAsync(kPlayScene);
     world->RunFrames(2);  // loads, then starts
@@ -133,7 +134,7 @@ std::string Describe(const platform::Rect& r) {
 struct PlaySceneLayout : ::testing::TestWithParam<std::pair<int, int>> {
   void SetUp() override {
     platform::EngineConfig config;
-    config.scenes = GameScenes();
+    config.scenes = GameScenes(GameCatalogues::Shared());
     config.screen.Resize(GetParam().first, GetParam().second);
     world = std::make_unique<platform::TestWorld>(std::move(config));
     (void)world->engine().LoadSceneAsync(kPlayScene);
