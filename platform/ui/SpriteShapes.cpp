@@ -201,9 +201,16 @@ SpriteShape Heart() {
   // colours only.
   AddBand(shape, left, 0, kLobe, 0, 360, 1, 15);
   AddBand(shape, right, 0, kLobe, 0, 360, 1, 15);
+  // The sides run from the tip to where they just touch the lobes.
+  auto touch = [&](Vector2 centre, float turn) {
+    const Vector2 toTip = (tip - centre).normalized();
+    const float a = turn * std::acos(kLobe / Vector2::Distance(centre, tip));
+    const float c = std::cos(a), s = std::sin(a);
+    return centre + Vector2{toTip.x * c - toTip.y * s, toTip.x * s + toTip.y * c} * kLobe;
+  };
   AddTriangle(shape, left, right, tip);
-  AddTriangle(shape, left, tip, {left.x - kLobe, left.y});
-  AddTriangle(shape, right, {right.x + kLobe, right.y}, tip);
+  AddTriangle(shape, left, tip, touch(left, -1));
+  AddTriangle(shape, right, touch(right, 1), tip);
   return shape;
 }
 
