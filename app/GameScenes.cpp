@@ -4,6 +4,7 @@
 #include "level/PlayScene.h"
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiAnchor.h"
 #include "platform/ui/UiFactory.h"
 
@@ -24,12 +25,13 @@ void BuildMenuPlaceholder(platform::Engine& engine, const GameCatalogues& /*cata
   platform::UiFactory ui(engine);
   const platform::UiTheme& theme = ui.theme();
   platform::GameObject& canvas = ui.Canvas("MenuPlaceholder", 0);
+  canvas.GetComponent<platform::Canvas>()->fitSafeArea = false;  // the page reaches the screen's edges
+  ui.Backdrop(canvas, "MenuBackdrop", theme.colors.screen);
   ui.Label(canvas, "Title", platform::UiAnchor::Centre, {0, 200}, {1200, 160}, "CAR PARKING", theme.type.display,
            theme.colors.text);
   platform::Engine* host = &engine;
-  ui.TextButton(
-      canvas, "PlayButton", platform::UiAnchor::Centre, {0, -60}, {460, 150}, "PLAY", theme.colors.go,
-      [host] { (void)host->LoadSceneAsync(host->activeScene().buildIndex() + 1); }, "Next");
+  ui.TextButton(canvas, "PlayButton", platform::UiAnchor::Centre, {0, -60}, {460, 150}, "PLAY", theme.colors.go,
+                [host] { (void)host->LoadSceneAsync(host->activeScene().buildIndex() + 1); });
 }
 
 }  // namespace
