@@ -69,7 +69,7 @@ std::string CommandLine::Usage() {
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine options;
-  const int lastScene = GameScenes().size() - 1;
+  const int lastScene = kSceneCount - 1;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     // The option's value, or null when the command line ends first.

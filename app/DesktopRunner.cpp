@@ -8,6 +8,7 @@
 
 #include "app/GameScenes.h"
 #include "app/PlaySession.h"
+#include "level/GameCatalogues.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
@@ -58,7 +59,7 @@ int RunWindowed(DesktopRunOptions options) {
   storeOptions.applicationId = options.applicationId;
   storeOptions.saveDirectory = options.saveDir;
   platform::EngineConfig config;
-  config.scenes = GameScenes(options.playSceneExtras);
+  config.scenes = GameScenes(GameCatalogues::Shared(), options.playSceneExtras);
   config.store = options.store ? std::move(options.store) : platform::OpenStore(storeOptions);
   if (!options.inputSource && options.playerInput) {
     // The player's mouse, keys and fingers, read straight from SDL's queue.

@@ -1,8 +1,11 @@
 #include "app/GameScenes.h"
 
+#include "level/GameCatalogues.h"
 #include "level/PlayScene.h"
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiAnchor.h"
 #include "platform/ui/UiFactory.h"
 
 namespace {
@@ -13,28 +16,33 @@ class BootPlaceholder : public platform::Component {
   void Start() override { (void)engine().LoadSceneAsync(engine().activeScene().buildIndex() + 1); }
 };
 
-void BuildBootPlaceholder(platform::Engine& engine) {
+void BuildBootPlaceholder(platform::Engine& engine, const GameCatalogues& /*catalogues*/) {
   engine.CreateObject("BootPlaceholder").AddComponent<BootPlaceholder>();
 }
 
 /// Stands in for the main menu until it is built: one button that plays the saved level.
-void BuildMenuPlaceholder(platform::Engine& engine) {
+void BuildMenuPlaceholder(platform::Engine& engine, const GameCatalogues& /*catalogues*/) {
   platform::UiFactory ui(engine);
+  const platform::UiTheme& theme = ui.theme();
   platform::GameObject& canvas = ui.Canvas("MenuPlaceholder", 0);
-  ui.Label(canvas, "Title", {0.5f, 0.5f}, {0, 200}, {1200, 160}, "CAR PARKING", 110);
+  canvas.GetComponent<platform::Canvas>()->fitSafeArea = false;  // the page reaches the screen's edges
+  ui.Backdrop(canvas, "MenuBackdrop", theme.colors.screen);
+  ui.Label(canvas, "Title", platform::UiAnchor::Centre, {0, 200}, {1200, 160}, "CAR PARKING", theme.type.display,
+           theme.colors.text);
   platform::Engine* host = &engine;
-  ui.ButtonWithLabel(canvas, "PlayButton", {0.5f, 0.5f}, {0, -60}, {460, 150}, "PLAY", {0.2f, 0.7f, 0.35f, 1},
-                     [host] { (void)host->LoadSceneAsync(host->activeScene().buildIndex() + 1); });
+  ui.TextButton(canvas, "PlayButton", platform::UiAnchor::Centre, {0, -60}, {460, 150}, "PLAY", theme.colors.go,
+                [host] { (void)host->LoadSceneAsync(host->activeScene().buildIndex() + 1); });
 }
 
 }  // namespace
 
-platform::SceneTable GameScenes(PlaySceneExtras playSceneExtras) {
+platform::SceneTable GameScenes(const GameCatalogues& catalogues, PlaySceneExtras playSceneExtras) {
   platform::SceneTable table;
-  table.Register(kBootScene, "Boot", BuildBootPlaceholder);
-  table.Register(kMenuScene, "Menu", BuildMenuPlaceholder);
-  table.Register(kPlayScene, "Play", [extras = std::move(playSceneExtras)](platform::Engine& engine) {
-    BuildPlayScene(engine);
+  const GameCatalogues* shared = &catalogues;
+  table.Register(kBootScene, "Boot", [shared](platform::Engine& engine) { BuildBootPlaceholder(engine, *shared); });
+  table.Register(kMenuScene, "Menu", [shared](platform::Engine& engine) { BuildMenuPlaceholder(engine, *shared); });
+  table.Register(kPlayScene, "Play", [shared, extras = std::move(playSceneExtras)](platform::Engine& engine) {
+    BuildPlayScene(engine, *shared);
     if (extras) extras(engine);
   });
   return table;

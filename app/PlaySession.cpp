@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/PlaySessionWatch.h"
+#include "level/GameCatalogues.h"
 #include "level/InputRecorder.h"
 #include "level/InputReplayer.h"
 #include "platform/Engine.h"
@@ -32,7 +33,7 @@ PlaySessionResult RunPlaySession(PlaySessionOptions options) {
   auto record = options.record;
   auto replay = options.replay;
   PlaySceneExtras extras = options.extras;
-  config.scenes = GameScenes([record, replay, extras](platform::Engine& engine) {
+  config.scenes = GameScenes(GameCatalogues::Shared(), [record, replay, extras](platform::Engine& engine) {
     if (extras) extras(engine);
     if (record) engine.CreateObject("InputRecorder").AddComponent<InputRecorder>().recording = record;
     if (replay) engine.CreateObject("InputReplayer").AddComponent<InputReplayer>().recording = replay;

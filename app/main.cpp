@@ -151,7 +151,7 @@ int RunHeadless(const CommandLine& options) {
   const std::filesystem::path savePath = platform::SaveFilePath(storeOptions);
 
   platform::EngineConfig config;
-  config.scenes = GameScenes();
+  config.scenes = GameScenes(GameCatalogues::Shared());
   config.store = ScriptedRunStore(options);
   if (!config.store) config.store = std::make_unique<platform::MemoryKeyValueStore>();
   const bool persistent = config.store->IsPersistent();

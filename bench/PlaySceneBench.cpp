@@ -27,7 +27,7 @@ int LargestLevel(const LevelCatalogue& levels) {
 void BM_PlaySceneLoad(benchmark::State& state) {
   const int level = LargestLevel(GameCatalogues::Shared().levels());
   platform::EngineConfig config;
-  config.scenes = GameScenes();
+  config.scenes = GameScenes(GameCatalogues::Shared());
   platform::Engine engine(std::move(config));
   engine.store().SetInt("currentlevel", level);
   for (auto _ : state) {

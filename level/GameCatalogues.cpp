@@ -1,12 +1,13 @@
 #include "level/GameCatalogues.h"
 
+#include <utility>
+
 #include "vehicle/CarCatalogue.h"
 
-GameCatalogues::GameCatalogues()
-    : levels_(LevelCatalogue::LoadShipped()),
-      cars_(std::make_unique<CarPrefabs>(CarPrefabs::Build(CarCatalogue::LoadShipped().cars, clips_))) {}
+GameCatalogues::GameCatalogues(LevelCatalogue levels, const std::vector<CarSettings>& cars)
+    : levels_(std::move(levels)), cars_(std::make_unique<CarPrefabs>(CarPrefabs::Build(cars, clips_))) {}
 
 const GameCatalogues& GameCatalogues::Shared() {
-  static const GameCatalogues catalogues;
+  static const GameCatalogues catalogues(LevelCatalogue::LoadShipped(), CarCatalogue::LoadShipped().cars);
   return catalogues;
 }

@@ -28,7 +28,11 @@ class GameManager : public platform::Component {
   /// The level controller of the play scene; set on creation, never cleared.
   static platform::Ref<GameManager> instance;
 
-  // Fields in their declaration order; editor-set ones come from the play scene.
+  // Fields in their declaration order; editor-set ones come from the play scene. The
+  // pointer rule (see GameObject.h): the catalogues outlive every scene and the widgets,
+  // panels, rigs and markers are made by the play scene's builder with this controller, so
+  // they are plain pointers; the level and the car come and go while it runs, so they are
+  // `Ref`s, and so is anything a late callback (an ad's) reaches.
   const core::LevelPrefabs* levels = nullptr;
   const core::CarConfiguration* carlist = nullptr;
   platform::GameObject* gamePlayCanvas = nullptr;

@@ -26,7 +26,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerEvents.h"
+#include "platform/ui/UiAnchor.h"
 #include "platform/ui/UiFactory.h"
+#include "platform/ui/UiTheme.h"
 #include "vehicle/CarPrefabs.h"
 
 using platform::Color;
@@ -35,24 +37,16 @@ using V2 = core::Vector2;
 
 namespace {
 
-// Anchors. The play interface is laid out for any screen whose shorter side spans 1080
-// reference units: at least 1080 wide in portrait, so the top row and the bottom controls
-// each fit side by side in that width, and at least 1080 tall in landscape.
-constexpr V2 kTopLeft{0, 1};
-constexpr V2 kTop{0.5f, 1};
-constexpr V2 kTopRight{1, 1};
-constexpr V2 kBottomLeft{0, 0};
-constexpr V2 kBottomRight{1, 0};
-constexpr V2 kCentre{0.5f, 0.5f};
-
-constexpr Color kInk{0.12f, 0.14f, 0.18f, 0.85f};
-constexpr Color kBackdrop{0, 0, 0, 0.55f};
-constexpr Color kGreen{0.2f, 0.7f, 0.35f, 1};
-constexpr Color kRed{0.85f, 0.22f, 0.2f, 1};
-constexpr Color kBlue{0.2f, 0.45f, 0.85f, 1};
-constexpr Color kAmber{0.95f, 0.7f, 0.15f, 1};
-constexpr Color kGrey{0.35f, 0.38f, 0.42f, 1};
-constexpr Color kWheel{0.86f, 0.88f, 0.92f, 1};
+// The play interface is laid out for any screen whose shorter side spans 1080 reference
+// units: at least 1080 wide in portrait, so the top row and the bottom controls each fit
+// side by side in that width, and at least 1080 tall in landscape.
+constexpr V2 kTopLeft = platform::UiAnchor::TopLeft;
+constexpr V2 kTop = platform::UiAnchor::Top;
+constexpr V2 kTopRight = platform::UiAnchor::TopRight;
+constexpr V2 kBottomLeft = platform::UiAnchor::BottomLeft;
+constexpr V2 kBottom = platform::UiAnchor::Bottom;
+constexpr V2 kBottomRight = platform::UiAnchor::BottomRight;
+constexpr V2 kCentre = platform::UiAnchor::Centre;
 
 constexpr int kRearViewWidth = 480;
 constexpr int kRearViewHeight = 240;
@@ -64,9 +58,9 @@ constexpr V2 kWindowOffset{0, -50};
 /// A pedal: a held area that writes the throttle axis and calls the level controller's relays.
 GameObject& Pedal(platform::UiFactory& ui, GameObject& parent, const char* name, V2 offset, V2 size, Color color,
                   float throttle, GameManager& level, bool gas) {
-  GameObject& pedal = ui.Panel(parent, name, kBottomRight, offset, size, color).gameObject();
+  GameObject& pedal = ui.RoundedPanel(parent, name, kBottomRight, offset, size, color).gameObject();
   ui.Label(pedal, std::string(name) + "Label", kCentre, {0, 0}, size, gas ? (throttle > 0 ? "GAS" : "REV") : "BRAKE",
-           44);
+           ui.theme().type.body, ui.theme().colors.text);
   auto& events = pedal.AddComponent<platform::PointerEvents>();
   if (gas) {
     auto& axis = pedal.AddComponent<AxisButton>();
@@ -81,18 +75,8 @@ GameObject& Pedal(platform::UiFactory& ui, GameObject& parent, const char* name,
   return pedal;
 }
 
-/// A modal panel: a backdrop that dims the whole screen and takes every press, and a window
-/// in the middle.
-GameObject& Window(platform::UiFactory& ui, GameObject& canvas, const char* name, V2 size, const char* title) {
-  // The backdrop reaches past the safe area, to the screen's edges; the window is centred.
-  canvas.GetComponent<platform::Canvas>()->fitSafeArea = false;
-  ui.Backdrop(canvas, std::string(name) + "Backdrop", kBackdrop);
-  GameObject& window = ui.Panel(canvas, name, kCentre, kWindowOffset, size, kInk).gameObject();
-  ui.Label(window, std::string(name) + "Title", kTop, {0, -30}, {size.x, 90}, title, 64);
-  return window;
-}
-
 void BuildGamePlayCanvas(platform::UiFactory& ui, GameManager& level, OrbitCamera& orbit, KeyboardDriving& keys) {
+  const platform::UiTheme::Palette& colors = ui.theme().colors;
   GameObject& canvas = ui.Canvas("GamePlayCanvas", 0);
   level.gamePlayCanvas = &canvas;
 
@@ -103,26 +87,28 @@ void BuildGamePlayCanvas(platform::UiFactory& ui, GameManager& level, OrbitCamer
   rotate.onPointerDown.AddListener([&orbit] { orbit.PointerDown(); });
   rotate.onPointerUp.AddListener([&orbit] { orbit.PointerUp(); });
 
-  // The top row: hit indicators and the level number at the left, four buttons at the right.
+  // The top row: hits left and the level number at the left, four buttons at the right.
+  // A hit left is a heart; a spent one leaves its greyed outline behind.
   for (int i = 0; i < 2; ++i) {
-    level.hitchances.push_back(
-        &ui.Panel(canvas, "HitChance" + std::to_string(i), kTopLeft, {40.0f + 100 * i, -40}, {80, 80}, kRed)
-             .gameObject());
+    const std::string name = "HitChance" + std::to_string(i);
+    GameObject& slot =
+        ui.Icon(canvas, name + "Spent", kTopLeft, {40.0f + 100 * i, -40}, {80, 80}, "Heart", colors.spent).gameObject();
+    level.hitchances.push_back(&ui.Icon(slot, name, kCentre, {0, 0}, {80, 80}, "Heart", colors.stop).gameObject());
   }
-  level.levelNoTxt = &ui.Label(canvas, "LevelNumber", kTopLeft, {240, -40}, {280, 80}, "Level 1", 44, Color::white(),
-                               platform::TextAnchor::MiddleLeft);
+  level.levelNoTxt = &ui.Label(canvas, "LevelNumber", kTopLeft, {240, -40}, {280, 80}, "Level 1", ui.theme().type.body,
+                               colors.text, platform::TextAnchor::MiddleLeft);
   keys.pauseButton =
-      &ui.ButtonWithLabel(canvas, "PauseButton", kTopRight, {-40, -40}, {110, 110}, "II", kGrey, [&level] {
+      &ui.IconButton(canvas, "PauseButton", kTopRight, {-40, -40}, {110, 110}, "Pause", colors.neutral, [&level] {
            level.OnPause();
          }).gameObject();
-  ui.ButtonWithLabel(canvas, "SettingsButton", kTopRight, {-170, -40}, {110, 110}, "SET", kGrey,
-                     [&level] { level.ShowSettings(); });
+  ui.IconButton(canvas, "SettingsButton", kTopRight, {-170, -40}, {110, 110}, "Cog", colors.neutral,
+                [&level] { level.ShowSettings(); });
   keys.cameraButton =
-      &ui.ButtonWithLabel(canvas, "CameraButton", kTopRight, {-300, -40}, {110, 110}, "CAM", kGrey, [&level] {
+      &ui.IconButton(canvas, "CameraButton", kTopRight, {-300, -40}, {110, 110}, "Camera", colors.neutral, [&level] {
            level.SwitchCamera();
          }).gameObject();
-  ui.ButtonWithLabel(canvas, "SkipButton", kTopRight, {-430, -40}, {110, 110}, "SKIP", kBlue,
-                     [&level] { level.SkipLevel(); });
+  ui.IconButton(canvas, "SkipButton", kTopRight, {-430, -40}, {110, 110}, "Skip", colors.action,
+                [&level] { level.SkipLevel(); });
 
   platform::Image& rearView =
       ui.Panel(canvas, "RearView", kTop, {0, -170}, {kRearViewWidth, kRearViewHeight}, Color::white());
@@ -133,7 +119,7 @@ void BuildGamePlayCanvas(platform::UiFactory& ui, GameManager& level, OrbitCamer
   for (const auto& [anchor, size] :
        {std::pair{V2{0.5f, 1}, V2{kRearViewWidth, kFrame}}, std::pair{V2{0.5f, 0}, V2{kRearViewWidth, kFrame}},
         std::pair{V2{0, 0.5f}, V2{kFrame, kRearViewHeight}}, std::pair{V2{1, 0.5f}, V2{kFrame, kRearViewHeight}}}) {
-    ui.Panel(rearView.gameObject(), "RearViewFrame", anchor, {0, 0}, size, kInk).raycastTarget = false;
+    ui.Panel(rearView.gameObject(), "RearViewFrame", anchor, {0, 0}, size, colors.ink).raycastTarget = false;
   }
   rearView.gameObject().SetActive(false);
   level.reversecamViewImage = &rearView.gameObject();
@@ -141,18 +127,16 @@ void BuildGamePlayCanvas(platform::UiFactory& ui, GameManager& level, OrbitCamer
   // Steering: a wheel, or left and right buttons, as chosen in the settings.
   // The wheel's touch area is its whole square; only the wheel itself is drawn.
   GameObject& wheel = ui.Panel(canvas, "SteeringWheel", kBottomLeft, {60, 60}, {380, 380}, Color::clear()).gameObject();
-  platform::Image& wheelImage = ui.Panel(wheel, "SteeringWheelImage", kCentre, {0, 0}, {360, 360}, kWheel);
-  wheelImage.sprite = "SteeringWheel";
-  wheelImage.raycastTarget = false;
+  platform::Image& wheelImage =
+      ui.Icon(wheel, "SteeringWheelImage", kCentre, {0, 0}, {360, 360}, "SteeringWheel", colors.light);
   wheel.AddComponent<SteeringWheel>().wheelImage = &wheelImage.gameObject();
   GameObject& buttons = ui.Widget(canvas, "SteerButtons", kBottomLeft, {60, 60}, {480, 220});
   for (float side : {-1.0f, 1.0f}) {
-    GameObject& button = ui.Panel(buttons, side < 0 ? "SteerLeft" : "SteerRight", kBottomLeft,
-                                  {side < 0 ? 0.0f : 260.0f, 0}, {220, 220}, kGrey)
+    GameObject& button = ui.RoundedPanel(buttons, side < 0 ? "SteerLeft" : "SteerRight", kBottomLeft,
+                                         {side < 0 ? 0.0f : 260.0f, 0}, {220, 220}, colors.neutral)
                              .gameObject();
-    platform::Image& arrow = ui.Panel(button, button.name() + "Arrow", kCentre, {0, 0}, {120, 120}, kWheel);
-    arrow.sprite = "Arrow";
-    arrow.raycastTarget = false;
+    platform::Image& arrow =
+        ui.Icon(button, button.name() + "Arrow", kCentre, {0, 0}, {120, 120}, "Arrow", colors.light);
     arrow.transform().SetLocalRotation(core::Quaternion::Euler(0, 0, side < 0 ? 90.0f : -90.0f));
     button.AddComponent<AxisButton>().value = side;
     keys.steeringControls.push_back(&button);
@@ -162,46 +146,58 @@ void BuildGamePlayCanvas(platform::UiFactory& ui, GameManager& level, OrbitCamer
   steering.wheel = &wheel;
   steering.buttons = &buttons;
 
-  keys.brakePedal = &Pedal(ui, canvas, "BrakePedal", {-300, 60}, {200, 260}, kRed, 0, level, false);
-  level.forwardAccelObj = &Pedal(ui, canvas, "GasPedal", {-60, 60}, {200, 320}, kGreen, 1, level, true);
-  level.reverseAccelObj = &Pedal(ui, canvas, "ReverseGasPedal", {-60, 60}, {200, 320}, kAmber, -1, level, true);
+  keys.brakePedal = &Pedal(ui, canvas, "BrakePedal", {-300, 60}, {200, 260}, colors.stop, 0, level, false);
+  level.forwardAccelObj = &Pedal(ui, canvas, "GasPedal", {-60, 60}, {200, 320}, colors.go, 1, level, true);
+  level.reverseAccelObj = &Pedal(ui, canvas, "ReverseGasPedal", {-60, 60}, {200, 320}, colors.caution, -1, level, true);
   level.reverseAccelObj->SetActive(false);
 
-  platform::Button& gear = ui.ButtonWithLabel(canvas, "GearButton", kBottomRight, {-60, 420}, {200, 130}, "", kInk,
-                                              [&level] { level.ToggleGear(); });
+  // The gear's letter is the button's face: D or R, in the colour of the pedal it brings.
+  platform::Button& gear = ui.TextButton(canvas, "GearButton", kBottomRight, {-60, 420}, {200, 130}, "", colors.ink,
+                                         [&level] { level.ToggleGear(); });
   keys.gearButton = &gear.gameObject();
   level.forwardGearObj =
-      &ui.Label(gear.gameObject(), "GearForward", kCentre, {0, 0}, {200, 130}, "D", 80, kGreen).gameObject();
+      &ui.Label(gear.gameObject(), "GearForward", kCentre, {0, 0}, {200, 130}, "D", 80, colors.go).gameObject();
   level.reverseGearObj =
-      &ui.Label(gear.gameObject(), "GearReverse", kCentre, {0, 0}, {200, 130}, "R", 80, kAmber).gameObject();
+      &ui.Label(gear.gameObject(), "GearReverse", kCentre, {0, 0}, {200, 130}, "R", 80, colors.caution).gameObject();
   level.reverseGearObj->SetActive(false);
 }
 
 void BuildPanels(platform::UiFactory& ui, GameManager& level, KeyboardDriving& keys) {
+  const platform::UiTheme::Palette& colors = ui.theme().colors;
+  const platform::UiTheme::TypeSizes& type = ui.theme().type;
+  const float barRadius = ui.theme().barRadius;
+
   // The parking bar.
   GameObject& barCanvas = ui.Canvas("ParkingBarCanvas", 1);
-  ui.Panel(barCanvas, "ParkingBarBack", kCentre, {0, -300}, {900, 60}, kInk);
-  platform::Image& bar = ui.Panel(barCanvas, "ParkingBar", kCentre, {0, -300}, {880, 44}, kGreen);
+  ui.RoundedPanel(barCanvas, "ParkingBarBack", kCentre, {0, -300}, {900, 60}, colors.ink, barRadius);
+  platform::Image& bar = ui.Panel(barCanvas, "ParkingBar", kCentre, {0, -300}, {880, 44}, colors.go);
   bar.type = platform::ImageType::Filled;
   bar.SetFillAmount(0);
-  ui.Label(barCanvas, "ParkingLabel", kCentre, {0, -240}, {900, 60}, "PARKING...", 44);
+  ui.Label(barCanvas, "ParkingLabel", kCentre, {0, -240}, {900, 60}, "PARKING...", type.body, colors.text);
   barCanvas.SetActive(false);
   level.parkingfillImage = &bar;
   level.parkingfillImageCanvas = &barCanvas;
 
   // Level complete: pays the reward when it first shows.
   GameObject& complete = ui.Canvas("GameCompleteCanvas", 5);
-  GameObject& completeWindow = Window(ui, complete, "CompleteWindow", {900, 640}, "LEVEL COMPLETE");
+  GameObject& completeWindow = ui.Window(complete, "CompleteWindow", {900, 640}, "LEVEL COMPLETE", kWindowOffset);
   completeWindow.AddComponent<PanelPopupAnimation>();
+  for (int star = -1; star <= 1; ++star) {
+    const float side = star == 0 ? 90.0f : 70.0f;  // the middle star a little higher and larger
+    ui.Icon(completeWindow, "Star" + std::to_string(star + 1), kTop,
+            {110.0f * static_cast<float>(star), star == 0 ? -125.0f : -140.0f}, {side, side}, "Star", colors.caution);
+  }
   auto& completePanel = complete.AddComponent<LevelCompletePanel>();
-  completePanel.rewardAmountTxt = &ui.Label(completeWindow, "Reward", kCentre, {0, 60}, {600, 110}, "0", 90, kAmber);
-  ui.Label(completeWindow, "RewardCaption", kCentre, {0, -20}, {600, 50}, "COINS", 36);
-  ui.ButtonWithLabel(completeWindow, "HomeButton", {0.5f, 0}, {-280, 50}, {240, 110}, "HOME", kGrey,
-                     [&completePanel] { completePanel.Home(); });
-  ui.ButtonWithLabel(completeWindow, "ReplayButton", {0.5f, 0}, {0, 50}, {240, 110}, "REPLAY", kBlue,
-                     [&completePanel] { completePanel.Replay(); });
-  ui.ButtonWithLabel(completeWindow, "NextButton", {0.5f, 0}, {280, 50}, {240, 110}, "NEXT", kGreen,
-                     [&completePanel] { completePanel.Next(); });
+  completePanel.rewardAmountTxt =
+      &ui.Label(completeWindow, "Reward", kCentre, {40, 20}, {360, 110}, "0", type.figure, colors.caution);
+  ui.Icon(completeWindow, "RewardCoin", kCentre, {-115, 20}, {80, 80}, "Coin", colors.caution);
+  ui.Label(completeWindow, "RewardCaption", kCentre, {0, -55}, {600, 50}, "COINS", type.caption, colors.text);
+  ui.IconButton(completeWindow, "HomeButton", kBottom, {-280, 50}, {240, 110}, "Home", colors.neutral,
+                [&completePanel] { completePanel.Home(); });
+  ui.IconButton(completeWindow, "ReplayButton", kBottom, {0, 50}, {240, 110}, "Replay", colors.action,
+                [&completePanel] { completePanel.Replay(); });
+  ui.IconButton(completeWindow, "NextButton", kBottom, {280, 50}, {240, 110}, "Next", colors.go,
+                [&completePanel] { completePanel.Next(); });
   // The bar has done its work once the level is won.
   complete.AddComponent<HidesWhenShown>().hides.push_back(&barCanvas);
   complete.SetActive(false);
@@ -209,30 +205,31 @@ void BuildPanels(platform::UiFactory& ui, GameManager& level, KeyboardDriving& k
 
   // Level failed: the skip for a rewarded video.
   GameObject& failed = ui.Canvas("GameFailedCanvas", 5);
-  GameObject& failedWindow = Window(ui, failed, "FailedWindow", {900, 560}, "LEVEL FAILED");
+  GameObject& failedWindow = ui.Window(failed, "FailedWindow", {900, 560}, "LEVEL FAILED", kWindowOffset);
   failedWindow.AddComponent<PanelPopupAnimation>();
   auto& failPanel = failed.AddComponent<GameFailPanel>();
-  failPanel.skipLevelButton =
-      &ui.ButtonWithLabel(failedWindow, "SkipLevelButton", kCentre, {0, 20}, {520, 120}, "SKIP LEVEL (AD)", kBlue);
-  ui.ButtonWithLabel(failedWindow, "FailedHomeButton", {0.5f, 0}, {-150, 50}, {260, 110}, "HOME", kGrey,
-                     [&level] { level.Home(); });
-  ui.ButtonWithLabel(failedWindow, "FailedReplayButton", {0.5f, 0}, {150, 50}, {260, 110}, "REPLAY", kGreen,
-                     [&level] { level.Replay(); });
+  failPanel.skipLevelButton = &ui.TextButton(failedWindow, "SkipLevelButton", kCentre, {0, 20}, {520, 120},
+                                             "SKIP LEVEL (AD)", colors.action, {}, "Skip");
+  ui.IconButton(failedWindow, "FailedHomeButton", kBottom, {-150, 50}, {260, 110}, "Home", colors.neutral,
+                [&level] { level.Home(); });
+  ui.IconButton(failedWindow, "FailedReplayButton", kBottom, {150, 50}, {260, 110}, "Replay", colors.go,
+                [&level] { level.Replay(); });
   failed.SetActive(false);
   level.gameFailedCanvas = &failed;
 
   // The revive offer.
   GameObject& revive = ui.Canvas("RevivePanel", 6);
-  GameObject& reviveWindow = Window(ui, revive, "ReviveWindow", {900, 600}, "REVIVE?");
+  GameObject& reviveWindow = ui.Window(revive, "ReviveWindow", {900, 600}, "REVIVE?", kWindowOffset);
   reviveWindow.AddComponent<PanelPopupAnimation>();
   auto& revivePanel = revive.AddComponent<RevivePanel>();
-  ui.Panel(reviveWindow, "CountdownBack", kCentre, {0, 60}, {700, 40}, kGrey);
-  revivePanel.fillBar = &ui.Panel(reviveWindow, "Countdown", kCentre, {0, 60}, {690, 30}, kAmber);
+  ui.RoundedPanel(reviveWindow, "CountdownBack", kCentre, {0, 60}, {700, 40}, colors.neutral, barRadius);
+  revivePanel.fillBar = &ui.Panel(reviveWindow, "Countdown", kCentre, {0, 60}, {680, 26}, colors.caution);
   revivePanel.fillBar->type = platform::ImageType::Filled;
-  ui.ButtonWithLabel(reviveWindow, "ReviveButton", kCentre, {0, -60}, {520, 120}, "REVIVE (AD)", kGreen,
-                     [&revivePanel] { revivePanel.ReviveButton(); });
-  revivePanel.nothaksButton = &ui.ButtonWithLabel(reviveWindow, "NoThanksButton", {0.5f, 0}, {0, 40}, {360, 90},
-                                                  "NO THANKS", kGrey, [&revivePanel] { revivePanel.NothanksButton(); })
+  ui.TextButton(
+      reviveWindow, "ReviveButton", kCentre, {0, -60}, {520, 120}, "REVIVE (AD)", colors.go,
+      [&revivePanel] { revivePanel.ReviveButton(); }, "Heart");
+  revivePanel.nothaksButton = &ui.TextButton(reviveWindow, "NoThanksButton", kBottom, {0, 40}, {360, 90}, "NO THANKS",
+                                             colors.neutral, [&revivePanel] { revivePanel.NothanksButton(); })
                                    .gameObject();
   revive.SetActive(false);
   level.revivePanel = &revive;
@@ -241,43 +238,48 @@ void BuildPanels(platform::UiFactory& ui, GameManager& level, KeyboardDriving& k
   // stays open while play goes on, so it covers no button of either (the windows sit
   // below it).
   GameObject& message = ui.Canvas("MessageBox", 7);
-  GameObject& messageWindow = ui.Panel(message, "MessageWindow", kTop, {0, -165}, {1000, 110}, kInk).gameObject();
+  GameObject& messageWindow =
+      ui.RoundedPanel(message, "MessageWindow", kTop, {0, -165}, {1000, 110}, colors.ink, ui.theme().windowRadius)
+          .gameObject();
   messageWindow.AddComponent<PanelPopupAnimation>();
   auto& box = message.AddComponent<MessageBoxPanel>();
-  box.messageTxt = &ui.Label(messageWindow, "Message", {0, 0.5f}, {20, 0}, {860, 90}, "", 34, Color::white(),
+  box.messageTxt = &ui.Label(messageWindow, "Message", {0, 0.5f}, {30, 0}, {850, 90}, "", type.small, colors.text,
                              platform::TextAnchor::MiddleLeft);
-  box.crossButton = &ui.ButtonWithLabel(messageWindow, "CloseButton", {1, 0.5f}, {-10, 0}, {90, 90}, "X", kRed);
+  box.crossButton =
+      &ui.IconButton(messageWindow, "CloseButton", platform::UiAnchor::Right, {-10, 0}, {90, 90}, "Close", colors.stop);
   message.SetActive(false);
   level.messageBoxPanel = &box;
 
   // Pause.
   GameObject& pause = ui.Canvas("PauseCanvas", 5);
-  GameObject& pauseWindow = Window(ui, pause, "PauseWindow", {700, 640}, "PAUSED");
+  GameObject& pauseWindow = ui.Window(pause, "PauseWindow", {700, 640}, "PAUSED", kWindowOffset);
   pauseWindow.AddComponent<PanelPopupAnimation>();
-  keys.resumeButton =
-      &ui.ButtonWithLabel(pauseWindow, "ResumeButton", kCentre, {0, 60}, {420, 110}, "RESUME", kGreen, [&level] {
-           level.Resume();
-         }).gameObject();
-  ui.ButtonWithLabel(pauseWindow, "PauseReplayButton", kCentre, {0, -70}, {420, 110}, "REPLAY", kBlue,
-                     [&level] { level.Replay(); });
-  ui.ButtonWithLabel(pauseWindow, "PauseHomeButton", kCentre, {0, -200}, {420, 110}, "HOME", kGrey,
-                     [&level] { level.Home(); });
+  keys.resumeButton = &ui.TextButton(
+                             pauseWindow, "ResumeButton", kCentre, {0, 60}, {420, 110}, "RESUME", colors.go,
+                             [&level] { level.Resume(); }, "Next")
+                           .gameObject();
+  ui.TextButton(
+      pauseWindow, "PauseReplayButton", kCentre, {0, -70}, {420, 110}, "REPLAY", colors.action,
+      [&level] { level.Replay(); }, "Replay");
+  ui.TextButton(
+      pauseWindow, "PauseHomeButton", kCentre, {0, -200}, {420, 110}, "HOME", colors.neutral,
+      [&level] { level.Home(); }, "Home");
   pause.SetActive(false);
   level.gamePauseCanvas = &pause;
 
   // Settings (the panel's own controls come with the settings screen).
   GameObject& settings = ui.Canvas("SettingsCanvas", 6);
-  GameObject& settingsWindow = Window(ui, settings, "SettingsWindow", {900, 640}, "SETTINGS");
-  ui.ButtonWithLabel(settingsWindow, "SettingsClose", kTopRight, {-20, -20}, {90, 90}, "X", kRed,
-                     [&level] { level.HideSettings(); });
+  GameObject& settingsWindow = ui.Window(settings, "SettingsWindow", {900, 640}, "SETTINGS", kWindowOffset);
+  ui.IconButton(settingsWindow, "SettingsClose", kTopRight, {-20, -20}, {90, 90}, "Close", colors.stop,
+                [&level] { level.HideSettings(); });
   settings.SetActive(false);
   level.settingsCanvas = &settings;
 
   // Loading screen, over everything.
   GameObject& loading = ui.Canvas("LoadingCanvas", 20);
   loading.GetComponent<platform::Canvas>()->fitSafeArea = false;
-  ui.Backdrop(loading, "LoadingBackdrop", Color{0.05f, 0.06f, 0.08f, 1});
-  ui.Label(loading, "LoadingLabel", kCentre, {0, 0}, {800, 120}, "LOADING...", 72);
+  ui.Backdrop(loading, "LoadingBackdrop", colors.screen);
+  ui.Label(loading, "LoadingLabel", kCentre, {0, 0}, {800, 120}, "LOADING...", type.heading, colors.text);
   loading.SetActive(false);
   level.loadingCanvas = &loading;
 }
@@ -318,9 +320,7 @@ void BuildWorldMarkers(platform::Engine& engine, GameManager& level) {
 
 }  // namespace
 
-void BuildPlayScene(platform::Engine& engine) {
-  const GameCatalogues& catalogues = GameCatalogues::Shared();
-
+void BuildPlayScene(platform::Engine& engine, const GameCatalogues& catalogues) {
   GameObject& controller = engine.CreateObject("GameManager");
   GameManager& level = controller.AddComponent<GameManager>();
   level.levels = &catalogues.levels().prefabs();

@@ -19,7 +19,18 @@ class Scene;
 ///
 /// Objects are owned by the engine and belong to one scene (or to the set kept across
 /// scene loads). Create them through `Engine::CreateObject` or `Engine::Instantiate`, remove
-/// them with `Engine::Destroy`; everything else holds `Ref` handles.
+/// them with `Engine::Destroy`.
+///
+/// Which pointer to hold:
+/// - A raw pointer (or a reference) only to an object, or a component of one, of the same
+///   scene made by the same builder: they are made together and go together, with the
+///   scene. The play scene's widgets and panels in the level controller are such.
+/// - A `Ref` to anything that can go earlier: an object made or removed while the scene
+///   runs (the level, the car), an object of another scene or kept across loads (the ad
+///   coordinator), or a static `instance`. A callback that may run after its owner has gone
+///   (an ad's reward) captures a `Ref` too.
+/// - Data handed to the builders that outlives every scene (the catalogues) may be held by
+///   a raw pointer.
 class GameObject final : public Object {
  public:
   GameObject(Engine& engine, Scene& scene, std::string name);

@@ -1,9 +1,13 @@
 #include "platform/ui/UiFactory.h"
 
+#include <algorithm>
+
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SpriteShapes.h"
+#include "platform/ui/UiAnchor.h"
 #include "platform/ui/UiRect.h"
 
 namespace platform {
@@ -61,8 +65,7 @@ Button& UiFactory::ButtonWithLabel(GameObject& parent, const std::string& name, 
                                    core::Vector2 offset, core::Vector2 size, const std::string& caption, Color face,
                                    std::function<void()> onClick) {
   Image& image = Panel(parent, name, anchor, offset, size, face);
-  Button& button = image.gameObject().AddComponent<Button>();
-  if (onClick) button.onClick.AddListener(std::move(onClick));
+  Button& button = MakeButton(image, std::move(onClick));
   if (!caption.empty()) {
     Text& label = engine_.CreateObject(name + "Label", &image.transform()).AddComponent<Text>();
     label.gameObject().AddComponent<UiRect>().Stretch();
@@ -71,6 +74,66 @@ Button& UiFactory::ButtonWithLabel(GameObject& parent, const std::string& name, 
     label.color = Color::white();
     label.alignment = TextAnchor::MiddleCenter;
   }
+  return button;
+}
+
+Button& UiFactory::MakeButton(Image& face, std::function<void()> onClick) {
+  Button& button = face.gameObject().AddComponent<Button>();
+  if (onClick) button.onClick.AddListener(std::move(onClick));
+  return button;
+}
+
+Image& UiFactory::RoundedPanel(GameObject& parent, const std::string& name, core::Vector2 anchor, core::Vector2 offset,
+                               core::Vector2 size, Color color, float radius) {
+  Image& image = Panel(parent, name, anchor, offset, size, color);
+  image.sprite = SpriteShapes::RoundedRect(radius < 0 ? theme_.buttonRadius : radius, size);
+  return image;
+}
+
+GameObject& UiFactory::Window(GameObject& canvas, const std::string& name, core::Vector2 size, const std::string& title,
+                              core::Vector2 offset) {
+  // The backdrop reaches past the safe area, to the screen's edges.
+  canvas.GetComponent<platform::Canvas>()->fitSafeArea = false;
+  Backdrop(canvas, name + "Backdrop", theme_.colors.backdrop);
+  GameObject& window =
+      RoundedPanel(canvas, name, UiAnchor::Centre, offset, size, theme_.colors.ink, theme_.windowRadius).gameObject();
+  Label(window, name + "Title", UiAnchor::Top, {0, -30}, {size.x, 90}, title, theme_.type.title, theme_.colors.text);
+  return window;
+}
+
+Image& UiFactory::Icon(GameObject& parent, const std::string& name, core::Vector2 anchor, core::Vector2 offset,
+                       core::Vector2 size, const std::string& shape, Color color) {
+  Image& icon = Panel(parent, name, anchor, offset, size, color);
+  icon.sprite = shape;
+  icon.raycastTarget = false;
+  return icon;
+}
+
+Button& UiFactory::TextButton(GameObject& parent, const std::string& name, core::Vector2 anchor, core::Vector2 offset,
+                              core::Vector2 size, const std::string& caption, Color face, std::function<void()> onClick,
+                              const std::string& icon) {
+  Image& image = RoundedPanel(parent, name, anchor, offset, size, face);
+  Button& button = MakeButton(image, std::move(onClick));
+  const float iconSide = size.y * theme_.iconShare;
+  // With an icon, the caption takes the room to its right.
+  const float captionLeft = icon.empty() ? 0 : size.y * 0.5f + iconSide * 0.5f;
+  if (!icon.empty()) {
+    Icon(image.gameObject(), name + "Icon", UiAnchor::Left, {size.y * 0.5f - iconSide * 0.5f, 0}, {iconSide, iconSide},
+         icon, theme_.colors.light);
+  }
+  if (!caption.empty()) {
+    Label(image.gameObject(), name + "Label", UiAnchor::Left, {captionLeft, 0}, {size.x - captionLeft, size.y}, caption,
+          static_cast<int>(size.y * theme_.captionShare), theme_.colors.text);
+  }
+  return button;
+}
+
+Button& UiFactory::IconButton(GameObject& parent, const std::string& name, core::Vector2 anchor, core::Vector2 offset,
+                              core::Vector2 size, const std::string& icon, Color face, std::function<void()> onClick) {
+  Image& image = RoundedPanel(parent, name, anchor, offset, size, face);
+  Button& button = MakeButton(image, std::move(onClick));
+  const float side = std::min(size.x, size.y) * theme_.iconShare;
+  Icon(image.gameObject(), name + "Icon", UiAnchor::Centre, {0, 0}, {side, side}, icon, theme_.colors.light);
   return button;
 }
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/Screen.h"
 #include "platform/render/gl/GlApi.h"
 
@@ -32,16 +34,30 @@ SdlWindow::OpenResult SdlWindow::Open(const WindowOptions& options) {
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     options.width, options.height, flags);
-  if (!window->window_) {
-    result.error = SdlError("cannot open the window");
-    return result;  // the destructor stops the video system again
-  }
-  window->context_ = SDL_GL_CreateContext(window->window_);
-  if (!window->context_) {
+  // Multisampled first, for smooth edges; a driver that offers no such surface gets a plain
+  // one, as before.
+  for (const int samples : {std::max(options.samples, 0), 0}) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options.width, options.height, flags);
+    if (!window->window_) {
+      result.error = SdlError("cannot open the window");
+      if (samples > 0) continue;
+      return result;  // the destructor stops the video system again
+    }
+    window->context_ = SDL_GL_CreateContext(window->window_);
+    if (window->context_) break;
     result.error = SdlError("cannot create a GL 3.3 context (is a GL driver such as Mesa installed?)");
-    return result;
+    SDL_DestroyWindow(window->window_);
+    window->window_ = nullptr;
+    if (samples == 0) return result;
+  }
+  result.error.clear();
+  int buffers = 0, samples = 0;
+  if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers) == 0 && buffers > 0 &&
+      SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples) == 0) {
+    window->samples_ = samples;
   }
   // Adaptive vsync first (no stall when a frame is late), then plain vsync.
   if (options.vsync) {

@@ -18,6 +18,9 @@ struct WindowOptions {
   bool hidden = false;  ///< no window on the desktop (tests, screenshots)
   /// A GLES 3.0 context in place of desktop GL 3.3 core (phones, some ARM boards).
   bool gles = false;
+  /// Samples per pixel for smooth edges (multisampling); 0 for none. A driver that offers
+  /// no multisampled surface gets a plain one.
+  int samples = 4;
 };
 
 /// The SDL window with its GL context, current on the calling thread while it lives.
@@ -59,6 +62,8 @@ class SdlWindow {
   /// Shows the frame just drawn (waits for the display when vsync is on).
   void SwapBuffers();
   bool gles() const { return gles_; }
+  /// Samples per pixel of the drawing surface: 0 when it is not multisampled.
+  int samples() const { return samples_; }
   /// The SDL video driver in use ("x11", "wayland", "offscreen", ...).
   std::string driverName() const;
   SDL_Window* sdlWindow() const { return window_; }
@@ -69,6 +74,7 @@ class SdlWindow {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   bool gles_ = false;
+  int samples_ = 0;
 };
 
 }  // namespace platform

@@ -355,3 +355,28 @@ TEST_F(GlRendererTest, AScreenWithNoCameraStartsEachFrameCleared) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the context multisamples, a screenshot keeps the smoothed edges: pixels along a
+// rounded panel's border fall between the panel's colour and the sky. Read straight from
+// a multisampled screen, Mesa's off-screen surface gives one sample per pixel instead.
+TEST_F(GlRendererTest, AScreenshotOfAMultisampledScreenKeepsSmoothEdges) {
+  if (window_->samples() == 0) GTEST_SKIP() << "the context offers no multisampling";
+  AddCamera({0, 0, 0});
+  platform::UiFactory ui(engine);
+  GameObject& canvas = PixelCanvas(ui);
+  constexpr Color kInk{1, 1, 1, 1};
+  ui.RoundedPanel(canvas, "Panel", {0.5f, 0.5f}, {0, 0}, {100, 80}, kInk, 30);
+  const Pixels pixels = Frame();
+  int between = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const std::uint8_t* p = pixels.At(x, y);
+      if (!Near(p, kInk) && !Near(p, kSky)) ++between;
+    }
+  }
+  EXPECT_GT(between, 40) << "the round corners' edges are not smoothed";
+}
+
+}  // namespace

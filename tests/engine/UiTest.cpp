@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/SpriteShapes.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEvent.h"
 #include "platform/ui/UiRect.h"
@@ -469,6 +471,76 @@ TEST_F(UiTest, FillTweenStartsFromTheCurrentFillAndCompletesOnce) {
   world.AdvanceGameTime(1.5);
   EXPECT_FLOAT_EQ(bar.fillAmount(), 1.0f);
   EXPECT_EQ(completions, 1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Shape sprites, without a renderer: what they put where.
+
+float Area(core::Vector2 a, core::Vector2 b, core::Vector2 c) {
+  return std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+}
+
+struct RoundedCase {
+  float width, height, radius;
+};
+class RoundedRectTest : public ::testing::TestWithParam<RoundedCase> {};
+
+// A rounded button keeps round corners of the asked radius however long it is, fills its
+// rectangle once (no piece drawn twice, which a see-through window would show darker) and
+// leaves only the corners out.
+TEST_P(RoundedRectTest, FillsItsRectangleOnceWithRoundCorners) {
+  const RoundedCase c = GetParam();
+  const Rect rect{40, 10, c.width, c.height};
+  const std::string name = SpriteShapes::RoundedRect(c.radius, rect.size());
+  const SpriteShape* shape = SpriteShapes::Find(name);
+  ASSERT_NE(shape, nullptr) << name;
+  const float shorter = std::min(c.width, c.height);
+  const float radius = shorter * static_cast<float>(std::stoi(name.substr(7))) / 100.0f;
+  // In whole percents of the shorter side, and never so large that the corners meet.
+  EXPECT_NEAR(radius, std::min(c.radius, shorter * 0.49f), shorter * 0.005f + 0.01f) << name;
+
+  float area = 0;
+  for (const SpriteShape::Triangle& t : shape->triangles) {
+    const core::Vector2 a = shape->Place(t.a, rect, 0), b = shape->Place(t.b, rect, 0), d = shape->Place(t.c, rect, 0);
+    area += Area(a, b, d);
+    for (core::Vector2 p : {a, b, d}) {
+      // Outside the corners' squares a point may lie anywhere in the rectangle; inside
+      // one, it lies within the radius of the corner's centre.
+      const float cx = std::clamp(p.x, rect.x + radius, rect.xMax() - radius);
+      const float cy = std::clamp(p.y, rect.y + radius, rect.yMax() - radius);
+      EXPECT_LE(core::Vector2::Distance(p, {cx, cy}), radius * 1.001f + 1e-3f) << name << " spills at a corner";
+      EXPECT_TRUE(p.x >= rect.x - 1e-3f && p.x <= rect.xMax() + 1e-3f && p.y >= rect.y - 1e-3f &&
+                  p.y <= rect.yMax() + 1e-3f);
+    }
+  }
+  // Each quarter circle is drawn as a fan of 15-degree slices.
+  const float fan = 4 * 6 * 0.5f * radius * radius * std::sin(15.0f * core::Mathf::Deg2Rad);
+  EXPECT_NEAR(area, c.width * c.height - 4 * radius * radius + fan, c.width * c.height * 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RoundedRectTest,
+                         ::testing::Values(RoundedCase{240, 110, 26}, RoundedCase{110, 110, 26},
+                                           RoundedCase{90, 400, 26}, RoundedCase{900, 60, 12},
+                                           RoundedCase{1000, 110, 44}, RoundedCase{100, 60, 80}));
+
+// Each icon the theme shows has a shape of its own, inside its square and large enough to
+// read on a small button; unknown names and radius names out of range draw no shape.
+TEST(SpriteShapesTest, EveryIconIsAShapeInsideItsSquare) {
+  for (const char* name : {"SteeringWheel", "Arrow", "Pause", "Cog", "Camera", "Skip", "Home", "Replay", "Next", "Lock",
+                           "Coin", "Star", "Close", "Heart"}) {
+    const SpriteShape* shape = SpriteShapes::Find(name);
+    ASSERT_NE(shape, nullptr) << name;
+    EXPECT_FALSE(shape->stretches) << name << " must keep its proportions";
+    float area = 0;
+    for (const SpriteShape::Triangle& t : shape->triangles) {
+      area += Area(t.a, t.b, t.c);
+      for (core::Vector2 p : {t.a, t.b, t.c})
+        EXPECT_TRUE(p.x >= 0 && p.x <= 1 && p.y >= 0 && p.y <= 1) << name << " leaves its square";
+    }
+    EXPECT_GT(area, 0.15f) << name << " is too thin to read";
+  }
+  for (const char* name : {"", "Rounded", "Rounded0", "Rounded50", "Rounded12x", "NoSuchShape"})
+    EXPECT_EQ(SpriteShapes::Find(name), nullptr) << name;
 }
 
 }  // namespace

@@ -165,7 +165,7 @@ class AutopilotScene : public testing::Test {
   /// Loads level `index` with an autopilot, which may first be adjusted by `tune`.
   void Load(int index, std::function<void(Autopilot&)> tune = {}) {
     platform::EngineConfig config;
-    config.scenes = GameScenes([this, tune](platform::Engine& engine) {
+    config.scenes = GameScenes(GameCatalogues::Shared(), [this, tune](platform::Engine& engine) {
       autopilot = &engine.CreateObject("Autopilot").AddComponent<Autopilot>();
       if (tune) tune(*autopilot);
     });

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/GameScenes.h"
+#include "level/GameCatalogues.h"
 #include "level/GameManager.h"
 #include "level/KeyboardDriving.h"
 #include "level/MessageBoxPanel.h"
@@ -22,7 +23,7 @@ namespace {
 struct KeyboardDrivingFixture : ::testing::Test {
   void SetUp() override {
     platform::EngineConfig config;
-    config.scenes = GameScenes();
+    config.scenes = GameScenes(GameCatalogues::Shared());
     world = std::make_unique<platform::TestWorld>(std::move(config));
     (void)world->engine().LoadSceneAsync(kPlayScene);
     world->RunFrames(2);

@@ -90,7 +90,7 @@ class LevelFlow : public ::testing::Test {
     ads.reset();
     loads = std::make_shared<std::array<int, 3>>();
     platform::EngineConfig config;
-    const platform::SceneTable game = GameScenes();
+    const platform::SceneTable game = GameScenes(GameCatalogues::Shared());
     for (int index = kBootScene; index <= kPlayScene; ++index) {
       config.scenes.Register(index, game.NameOf(index),
                              [counts = loads, build = game.BuilderOf(index), index](platform::Engine& engine) {

@@ -5,6 +5,7 @@
 
 #include "app/GameScenes.h"
 #include "core/Mathf.h"
+#include "level/GameCatalogues.h"
 #include "level/GameManager.h"
 #include "level/SteeringWheel.h"
 #include "platform/Engine.h"
@@ -25,7 +26,7 @@ struct OnScreenControls : ::testing::Test {
 
   void SetUp() override {
     platform::EngineConfig config;
-    config.scenes = GameScenes();
+    config.scenes = GameScenes(GameCatalogues::Shared());
     auto source = std::make_unique<platform::SdlInputSource>();
     source->SetWindowSize(config.screen.width, config.screen.height);
     sdl = source.get();

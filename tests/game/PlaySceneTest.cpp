@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "app/GameScenes.h"
+#include "level/GameCatalogues.h"
 #include "level/GameManager.h"
+#include "level/LevelCatalogue.h"
 #include "level/MessageBoxPanel.h"
+#include "platform/DataDirectory.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
 #include "platform/ObjectTemplate.h"
@@ -16,8 +20,10 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerReceiver.h"
+#include "platform/ui/SpriteShapes.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
+#include "vehicle/CarCatalogue.h"
 #include "vehicle/SimpleCarController.h"
 
 namespace {
@@ -28,7 +34,7 @@ struct PlaySceneFixture : ::testing::Test {
 
   void Load() {
     platform::EngineConfig config;
-    config.scenes = GameScenes();
+    config.scenes = GameScenes(GameCatalogues::Shared());
     world = std::make_unique<platform::TestWorld>(std::move(config));
     (void)world->engine().LoadSceneAsync(kPlayScene);
     world->RunFrames(2);  // loads, then starts
@@ -87,6 +93,67 @@ TEST_F(PlaySceneFixture, ASecondReviveCanBeTakenWhileTheMessageBoxIsOpen) {
   }
 }
 
+// A spent hit greys its heart out where it stood, so the player sees both how many hits
+// are left and how many there were; a revive fills the hearts again.
+TEST_F(PlaySceneFixture, ASpentHitLeavesAGreyedHeartInItsPlace) {
+  Load();
+  auto drawn = [&](const char* name) {
+    platform::GameObject* object = world->engine().Find(name);
+    return object && object->activeInHierarchy() ? object->GetComponent<platform::Image>() : nullptr;
+  };
+  for (const char* name : {"HitChance0", "HitChance1"}) {
+    ASSERT_NE(drawn(name), nullptr) << name;
+    EXPECT_EQ(drawn(name)->sprite, "Heart");
+  }
+  level().DecreaseHitChances();
+  EXPECT_EQ(drawn("HitChance0"), nullptr) << "the first hit is spent";
+  const platform::Image* spent = drawn("HitChance0Spent");
+  ASSERT_NE(spent, nullptr) << "a greyed heart stays in its place";
+  EXPECT_EQ(spent->sprite, "Heart");
+  EXPECT_EQ(platform::UiFrameOf(spent->gameObject()).rect, platform::UiFrameOf(*level().hitchances[0]).rect);
+  const platform::Color live = drawn("HitChance1")->color;
+  EXPECT_LT(spent->color.a, live.a) << "the spent heart is fainter than a live one";
+  EXPECT_LT(std::abs(spent->color.r - spent->color.g), std::abs(live.r - live.g)) << "and grey, not red";
+  level().GiveReiveReward();
+  EXPECT_NE(drawn("HitChance0"), nullptr);
+}
+
+// The top row's buttons show what they do as icons, not as letters ("II", "SET", "CAM").
+TEST_F(PlaySceneFixture, TheTopRowButtonsShowIconsAndNoLetters) {
+  Load();
+  for (const char* name : {"PauseButton", "SettingsButton", "CameraButton", "SkipButton"}) {
+    platform::GameObject* button = world->engine().Find(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_TRUE(button->GetComponentsInChildren<platform::Text>().empty()) << name << " has a text label";
+    const platform::Image* icon = world->engine().Find(std::string(name) + "Icon")->GetComponent<platform::Image>();
+    EXPECT_NE(platform::SpriteShapes::Find(icon->sprite), nullptr) << name << " shows no shape";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Scenes are built from the catalogues the table is handed: a stored level beyond a
+// two-level catalogue plays one of its two levels.
+TEST(HandedInCatalogues, ThePlaySceneDrawsFromTheCatalogueItIsGiven) {
+  const GameCatalogues twoLevels(LevelCatalogue::Load(platform::GameDataDirectory() / "levels", 2),
+                                 CarCatalogue::LoadShipped().cars);
+  ASSERT_EQ(twoLevels.levels().count(), 2);
+  platform::EngineConfig config;
+  config.scenes = GameScenes(twoLevels);
+  platform::TestWorld world(std::move(config));
+  world.store().SetInt("currentlevel", 40);
+  (void)world.engine().LoadSceneAsync(kPlayScene);
+  world.RunFrames(2);
+  GameManager& level = *GameManager::instance;
+  EXPECT_LT(level.CurrentLevel(), 2) << "the shipped catalogue would play level 41";
+  EXPECT_TRUE(level.levelNoTxt->text == "Level 1" || level.levelNoTxt->text == "Level 2") << level.levelNoTxt->text;
+  ASSERT_NE(level.LevelObject(), nullptr);
+  EXPECT_EQ(level.levels, &twoLevels.levels().prefabs());
+  EXPECT_EQ(world.store().GetInt("currentlevel"), 40) << "the saved level is left alone";
+}
+
 }  // namespace
 
 namespace {
@@ -94,8 +161,8 @@ namespace {
 // A level that failed to load leaves a hole in the catalogue; the controller plays level 1
 // instead of crashing.
 TEST(LevelFallback, AMissingLevelPlaysLevelOne) {
+  core::LevelPrefabs levels;  // outlives the scene that points into it
   platform::TestWorld world;
-  core::LevelPrefabs levels;
   int built = 0;
   levels.Levels.push_back(platform::ObjectTemplate::Make("Level 1", [&built](platform::GameObject& root) {
     ++built;
@@ -133,7 +200,7 @@ std::string Describe(const platform::Rect& r) {
 struct PlaySceneLayout : ::testing::TestWithParam<std::pair<int, int>> {
   void SetUp() override {
     platform::EngineConfig config;
-    config.scenes = GameScenes();
+    config.scenes = GameScenes(GameCatalogues::Shared());
     config.screen.Resize(GetParam().first, GetParam().second);
     world = std::make_unique<platform::TestWorld>(std::move(config));
     (void)world->engine().LoadSceneAsync(kPlayScene);

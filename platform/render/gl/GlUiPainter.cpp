@@ -79,14 +79,9 @@ void GlUiPainter::DrawImage(const Image& image, Rect r, Color color) {
 }
 
 void GlUiPainter::DrawShape(const SpriteShape& shape, const Rect& r, float degrees, Color color) {
-  // Fitted into the largest centred square, so a round shape stays round.
-  const float side = std::min(r.width, r.height);
-  const float cx = r.x + r.width * 0.5f, cy = r.y + r.height * 0.5f;
-  const float a = degrees * 3.14159265358979f / 180.0f;  // anticlockwise on screen
-  const float c = std::cos(a), s = std::sin(a);
   auto place = [&](core::Vector2 p) {
-    const float x = (p.x - 0.5f) * side, y = (p.y - 0.5f) * side;
-    return GlUiBatch::Corner{cx + c * x - s * y, cy + s * x + c * y, p.x, p.y};
+    const core::Vector2 at = shape.Place(p, r, degrees);
+    return GlUiBatch::Corner{at.x, at.y, p.x, p.y};
   };
   for (const SpriteShape::Triangle& t : shape.triangles) {
     const Color shaded{std::min(color.r * t.shade, 1.0f), std::min(color.g * t.shade, 1.0f),
