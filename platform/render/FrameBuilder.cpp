@@ -43,12 +43,23 @@ constexpr float kDisabledShade = 0.5f;  // a button that cannot be pressed: grey
 
 bool InMask(std::uint32_t mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0; }
 
-/// Moves a drawing pose from the body's last physics pose to its pose between steps.
-Matrix4x4 InterpolationFix(const Rigidbody& body, float alpha) {
-  if (body.interpolation == RigidbodyInterpolation::None || !body.state()) return Matrix4x4::Identity();
+/// What the frame needs of one body, worked out once per frame however many meshes it has.
+struct BodyPose {
+  Matrix4x4 toBody;    ///< world to the body's own space (its last physics pose, unscaled)
+  Matrix4x4 fix;       ///< moves a drawing pose from the last physics pose to the pose between steps
+  bool moves = false;  ///< false: `fix` is the identity and is left out
+};
+
+BodyPose PoseOf(const Rigidbody& body, float alpha) {
   const Transform& t = body.transform();
-  const Matrix4x4 drawn = Matrix4x4::TRS(body.interpolatedPosition(alpha), body.interpolatedRotation(alpha), {1, 1, 1});
-  return drawn * Matrix4x4::TRS(t.position(), t.rotation(), {1, 1, 1}).inverse();
+  BodyPose pose;
+  pose.toBody = Matrix4x4::TRS(t.position(), t.rotation(), {1, 1, 1}).inverse();
+  pose.moves = body.interpolation != RigidbodyInterpolation::None && body.state();
+  if (pose.moves) {
+    pose.fix =
+        Matrix4x4::TRS(body.interpolatedPosition(alpha), body.interpolatedRotation(alpha), {1, 1, 1}) * pose.toBody;
+  }
+  return pose;
 }
 
 /// Footprint of a body in its own space, from the bounds of its meshes.
@@ -93,29 +104,40 @@ void FrameBuilder::BuildMeshesAndShadows(Engine& engine, float alpha, const Ligh
   frame.transparent.clear();
   frame.shadows.clear();
   frame.glows.clear();
-  std::unordered_map<const Rigidbody*, Matrix4x4> fixes;
+  std::unordered_map<const Rigidbody*, BodyPose> poses;
+  std::unordered_map<const GameObject*, const Rigidbody*> bodies;
   std::unordered_map<const Rigidbody*, Footprint> footprints;
-  auto fixFor = [&](const Rigidbody* body) -> const Matrix4x4* {
+  auto poseFor = [&](const Rigidbody* body) -> const BodyPose* {
     if (!body) return nullptr;
-    auto [it, made] = fixes.try_emplace(body);
-    if (made) it->second = InterpolationFix(*body, alpha);
+    auto [it, made] = poses.try_emplace(body);
+    if (made) it->second = PoseOf(*body, alpha);
     return &it->second;
+  };
+  // The body a mesh moves with: its own object's or the nearest above. Each object's
+  // components are searched once a frame, not once per mesh under it.
+  auto bodyOf = [&](const GameObject& object, auto& self) -> const Rigidbody* {
+    auto [it, made] = bodies.try_emplace(&object, nullptr);
+    if (made) {
+      const Rigidbody* own = object.GetComponent<Rigidbody>();
+      const Transform* parent = object.transform().parent();
+      it->second = own ? own : parent ? self(parent->gameObject(), self) : nullptr;
+    }
+    return it->second;
   };
 
   for (const MeshRenderer* renderer : engine.renderWorld().meshRenderers()) {
     if (!renderer->mesh) continue;
     if (canDraw && !canDraw(renderer->mesh)) continue;
-    const Rigidbody* body = renderer->gameObject().GetComponentInParent<Rigidbody>();
+    const Rigidbody* body = bodyOf(renderer->gameObject(), bodyOf);
     const Matrix4x4 physical = renderer->localToWorldMatrix();
-    const Matrix4x4* fix = fixFor(body);
-    const RenderFrame::MeshDraw draw{renderer, fix ? *fix * physical : physical, renderer->color,
+    const BodyPose* pose = poseFor(body);
+    const RenderFrame::MeshDraw draw{renderer, pose && pose->moves ? pose->fix * physical : physical, renderer->color,
                                      renderer->gameObject().layer(), renderer->mesh->triangleCount()};
     (draw.tint.a < 1.0f ? frame.transparent : frame.opaque).push_back(draw);
 
     if (body && renderer->castShadows) {
       // The mesh's box in the body's own space, so the blob turns with the body.
-      const Transform& t = body->transform();
-      const Matrix4x4 toBody = Matrix4x4::TRS(t.position(), t.rotation(), {1, 1, 1}).inverse() * physical;
+      const Matrix4x4 toBody = pose->toBody * physical;
       Footprint& fp = footprints[body];
       fp.layer = body->gameObject().layer();
       const Bounds& b = renderer->mesh->bounds;
@@ -156,9 +178,8 @@ void FrameBuilder::BuildMeshesAndShadows(Engine& engine, float alpha, const Ligh
   for (const LensFlare* flare : engine.renderWorld().lensFlares()) {
     if (flare->brightness <= 0.0f) continue;
     Vector3 position = flare->transform().position();
-    if (const Matrix4x4* fix = fixFor(flare->gameObject().GetComponentInParent<Rigidbody>())) {
-      position = fix->MultiplyPoint3x4(position);
-    }
+    const BodyPose* pose = poseFor(bodyOf(flare->gameObject(), bodyOf));
+    if (pose && pose->moves) position = pose->fix.MultiplyPoint3x4(position);
     frame.glows.push_back({position, flare->color, flare->brightness, flare->gameObject().layer()});
   }
 }
@@ -213,16 +234,22 @@ void FrameBuilder::BuildUi(Engine& engine, RenderFrame& frame) {
     pass.canvas = canvases[c];
     pass.draws.clear();
     VisitUiInDrawOrder(*canvases[c], [&pass](GameObject& object, const UiFrame& ui) {
-      const Button* button = object.GetComponent<Button>();
-      const bool pressed = button && button->pressed();
-      const bool disabled = button && !button->interactable;
-      for (const Graphic* graphic : object.GetComponents<Graphic>()) {
+      // One pass over the components finds both the button and what draws; the shading
+      // waits for the button, which may come after the graphics.
+      const Button* button = nullptr;
+      const std::size_t first = pass.draws.size();
+      for (const auto& component : object.components()) {
+        if (component->IsDestroying()) continue;
+        const auto* graphic = dynamic_cast<const Graphic*>(component.get());
+        if (!graphic) {
+          if (!button) button = dynamic_cast<const Button*>(component.get());
+          continue;
+        }
         if (!graphic->isActiveAndEnabled()) continue;
-        const Color color = Shaded(graphic->color, pressed, disabled);
-        if (color.a <= 0.0f) continue;  // an invisible touch area
+        if (graphic->color.a <= 0.0f) continue;  // an invisible touch area (shading keeps alpha)
         RenderFrame::UiDraw draw;
         draw.rect = ui.rect;
-        draw.color = color;
+        draw.color = graphic->color;
         draw.scale = ui.scale.y;
         if (const auto* text = dynamic_cast<const Text*>(graphic)) {
           draw.text = text;
@@ -232,6 +259,10 @@ void FrameBuilder::BuildUi(Engine& engine, RenderFrame& frame) {
           continue;
         }
         pass.draws.push_back(draw);
+      }
+      if (!button) return;
+      for (std::size_t i = first; i < pass.draws.size(); ++i) {
+        pass.draws[i].color = Shaded(pass.draws[i].color, button->pressed(), !button->interactable);
       }
     });
   }
