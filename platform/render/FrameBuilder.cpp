@@ -105,7 +105,6 @@ void FrameBuilder::BuildMeshesAndShadows(Engine& engine, float alpha, const Ligh
   frame.shadows.clear();
   frame.glows.clear();
   std::unordered_map<const Rigidbody*, BodyPose> poses;
-  std::unordered_map<const GameObject*, const Rigidbody*> bodies;
   std::unordered_map<const Rigidbody*, Footprint> footprints;
   auto poseFor = [&](const Rigidbody* body) -> const BodyPose* {
     if (!body) return nullptr;
@@ -113,22 +112,29 @@ void FrameBuilder::BuildMeshesAndShadows(Engine& engine, float alpha, const Ligh
     if (made) it->second = PoseOf(*body, alpha);
     return &it->second;
   };
-  // The body a mesh moves with: its own object's or the nearest above. Each object's
-  // components are searched once a frame, not once per mesh under it.
-  auto bodyOf = [&](const GameObject& object, auto& self) -> const Rigidbody* {
-    auto [it, made] = bodies.try_emplace(&object, nullptr);
-    if (made) {
-      const Rigidbody* own = object.GetComponent<Rigidbody>();
-      const Transform* parent = object.transform().parent();
-      it->second = own ? own : parent ? self(parent->gameObject(), self) : nullptr;
+  // The body a mesh moves with: its own object's, else the nearest above. Meshes come in
+  // the order they were made, so siblings follow each other: the search above a parent
+  // is kept for the next mesh under the same parent.
+  const Transform* lastParent = nullptr;
+  const Rigidbody* lastParentBody = nullptr;
+  auto bodyOf = [&](const GameObject& object) -> const Rigidbody* {
+    if (const Rigidbody* own = OwnBody(object)) return own;
+    const Transform* parent = object.transform().parent();
+    if (!parent) return nullptr;
+    if (parent != lastParent) {
+      lastParent = parent;
+      lastParentBody = nullptr;
+      for (const Transform* at = parent; at && !lastParentBody; at = at->parent()) {
+        lastParentBody = OwnBody(at->gameObject());
+      }
     }
-    return it->second;
+    return lastParentBody;
   };
 
   for (const MeshRenderer* renderer : engine.renderWorld().meshRenderers()) {
     if (!renderer->mesh) continue;
     if (canDraw && !canDraw(renderer->mesh)) continue;
-    const Rigidbody* body = bodyOf(renderer->gameObject(), bodyOf);
+    const Rigidbody* body = bodyOf(renderer->gameObject());
     const Matrix4x4 physical = renderer->localToWorldMatrix();
     const BodyPose* pose = poseFor(body);
     const RenderFrame::MeshDraw draw{renderer, pose && pose->moves ? pose->fix * physical : physical, renderer->color,
@@ -178,7 +184,7 @@ void FrameBuilder::BuildMeshesAndShadows(Engine& engine, float alpha, const Ligh
   for (const LensFlare* flare : engine.renderWorld().lensFlares()) {
     if (flare->brightness <= 0.0f) continue;
     Vector3 position = flare->transform().position();
-    const BodyPose* pose = poseFor(bodyOf(flare->gameObject(), bodyOf));
+    const BodyPose* pose = poseFor(bodyOf(flare->gameObject()));
     if (pose && pose->moves) position = pose->fix.MultiplyPoint3x4(position);
     frame.glows.push_back({position, flare->color, flare->brightness, flare->gameObject().layer()});
   }
@@ -226,23 +232,30 @@ void FrameBuilder::BuildCameras(Engine& engine, RenderFrame& frame) {
   }
 }
 
-void FrameBuilder::BuildUi(Engine& engine, RenderFrame& frame) {
+const Rigidbody* FrameBuilder::OwnBody(const GameObject& object) const {
+  for (const auto& component : object.components()) {
+    if (const Rigidbody* body = asBody_(*component); body && !component->IsDestroying()) return body;
+  }
+  return nullptr;
+}
+
+void FrameBuilder::BuildUi(Engine& engine, RenderFrame& frame) const {
   const std::vector<Canvas*>& canvases = engine.ui().canvasesInDrawOrder();
   frame.canvases.resize(canvases.size());
   for (std::size_t c = 0; c < canvases.size(); ++c) {
     RenderFrame::CanvasPass& pass = frame.canvases[c];
     pass.canvas = canvases[c];
     pass.draws.clear();
-    VisitUiInDrawOrder(*canvases[c], [&pass](GameObject& object, const UiFrame& ui) {
+    VisitUiInDrawOrder(*canvases[c], [this, &pass](GameObject& object, const UiFrame& ui) {
       // One pass over the components finds both the button and what draws; the shading
       // waits for the button, which may come after the graphics.
       const Button* button = nullptr;
       const std::size_t first = pass.draws.size();
       for (const auto& component : object.components()) {
         if (component->IsDestroying()) continue;
-        const auto* graphic = dynamic_cast<const Graphic*>(component.get());
+        const Graphic* graphic = asGraphic_(*component);
         if (!graphic) {
-          if (!button) button = dynamic_cast<const Button*>(component.get());
+          if (!button) button = asButton_(*component);
           continue;
         }
         if (!graphic->isActiveAndEnabled()) continue;
@@ -251,9 +264,9 @@ void FrameBuilder::BuildUi(Engine& engine, RenderFrame& frame) {
         draw.rect = ui.rect;
         draw.color = graphic->color;
         draw.scale = ui.scale.y;
-        if (const auto* text = dynamic_cast<const Text*>(graphic)) {
+        if (const Text* text = asText_(*graphic)) {
           draw.text = text;
-        } else if (const auto* image = dynamic_cast<const Image*>(graphic)) {
+        } else if (const Image* image = asImage_(*graphic)) {
           draw.image = image;
         } else {
           continue;

@@ -3,13 +3,20 @@
 #include <functional>
 #include <memory>
 
+#include "platform/render/KindCast.h"
 #include "platform/render/Lighting.h"
 #include "platform/render/RenderFrame.h"
 
 namespace platform {
 
+class Button;
 class Engine;
+class GameObject;
+class Graphic;
+class Image;
 class Mesh;
+class Rigidbody;
+class Text;
 
 /// Works out what a frame draws (`RenderFrame`) from the engine's render world, physics
 /// and UI, the same for every backend: poses between the last two physics steps, a blob
@@ -31,7 +38,15 @@ class FrameBuilder {
  private:
   void BuildMeshesAndShadows(Engine& engine, float alpha, const Lighting& lighting, RenderFrame& frame) const;
   static void BuildCameras(Engine& engine, RenderFrame& frame);
-  static void BuildUi(Engine& engine, RenderFrame& frame);
+  void BuildUi(Engine& engine, RenderFrame& frame) const;
+  /// The object's first `Rigidbody` not being removed, as `GetComponent<Rigidbody>`.
+  const Rigidbody* OwnBody(const GameObject& object) const;
+
+  KindCast<Rigidbody> asBody_;
+  KindCast<Graphic> asGraphic_;
+  KindCast<Text> asText_;
+  KindCast<Image> asImage_;
+  KindCast<Button> asButton_;
 };
 
 }  // namespace platform
