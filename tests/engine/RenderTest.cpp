@@ -246,6 +246,40 @@ TEST_F(FrameFixture, AnInterpolatedBodyIsDrawnBetweenItsLastTwoPhysicsPoses) {
   EXPECT_NEAR(drawnZ(0.5f), last - 10 * 0.01f, 1e-3);
 }
 
+// Meshes move with the nearest body above them, at any depth, and only meshes under one:
+// made in an order that alternates between parents with and without a body.
+TEST_F(FrameFixture, EveryMeshUnderAnInterpolatedBodyMovesWithItAndNoOtherDoes) {
+  AddGround();
+  MeshRenderer& car = AddBody("car", {0, 1, 0});
+  auto& body = *car.gameObject().GetComponent<platform::Rigidbody>();
+  body.SetKinematic(false);
+  body.interpolation = platform::RigidbodyInterpolation::Interpolate;
+  body.SetVelocity({0, 0, 10});
+  GameObject& frame = engine.CreateObject("frame", &car.transform());
+  GameObject& post = engine.CreateObject("post");
+  GameObject *wheel, *sign, *mirror, *lamp;
+  AddMesh("wheel", wheel, &frame.transform());
+  AddMesh("sign", sign, &post.transform());
+  AddMesh("mirror", mirror, &frame.transform());
+  AddMesh("lamp", lamp, &post.transform());
+  world.RunFrames(5);
+
+  auto drawnZ = [&](const GameObject* object, float alpha) {
+    renderer.Render(engine, alpha);
+    for (const auto& draw : renderer.lastFrame().opaque) {
+      if (&draw.renderer->gameObject() == object) return draw.model.MultiplyPoint3x4({0, 0, 0}).z;
+    }
+    ADD_FAILURE() << object->name() << " was not drawn";
+    return 0.0f;
+  };
+  for (const GameObject* moving : {&car.gameObject(), wheel, mirror}) {
+    EXPECT_NEAR(drawnZ(moving, 1) - drawnZ(moving, 0), 10 * 0.02f, 1e-3) << moving->name() << " moves with the car";
+  }
+  for (const GameObject* still : {sign, lamp}) {
+    EXPECT_EQ(drawnZ(still, 1), drawnZ(still, 0)) << still->name() << " has no body above it";
+  }
+}
+
 TEST_F(FrameFixture, TheRearViewDrawsIntoItsTextureOnlyWhileEnabled) {
   GameObject *eye, *rearEye, *road;
   AddCamera("main", 0, eye);

@@ -11,6 +11,8 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/input/ScriptedInputSource.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/render/RenderFrame.h"
 #include "platform/testing/TestWorld.h"
 #include "platform/testing/UiTestDriver.h"
 #include "platform/ui/Button.h"
@@ -211,6 +213,52 @@ TEST_F(UiTest, WidgetCentreFollowsTheCanvasScaleAndTheParentsScale) {
   panel.transform().SetLocalScale({0.5f, 0.5f, 1});  // a pop-in halfway: everything inside shrinks
   EXPECT_EQ(rect.ScreenRect(), (Rect{720, 450, 20, 10}));
   EXPECT_EQ(UiTestDriver::CenterOf(corner), (core::Vector2{730, 455}));
+}
+
+// The frame shades every graphic of a held or out-of-use button, wherever the button sits
+// among the object's components.
+TEST_F(UiTest, AHeldButtonDrawsDarkerAndAnOutOfUseOneGreyWhateverItsComponentOrder) {
+  GameObject& canvas = MakeCanvas();
+  Counted& after = MakeButton(canvas, "ButtonAfterImage", {400, 540});
+  GameObject& before = engine().CreateObject("ButtonBeforeImage", &canvas.transform());
+  before.AddComponent<Button>();
+  UiRect& rect = before.AddComponent<UiRect>();
+  rect.anchorMin = rect.anchorMax = {0, 0};
+  rect.anchoredPosition = {1400, 540};
+  before.AddComponent<Image>().color = {0.2f, 0.6f, 1.0f, 1};
+  GameObject& plain = MakeWidget(canvas, "Plain", {960, 900}, {100, 100});
+
+  auto drawn = [this](const GameObject& object) {
+    for (const auto& pass : dynamic_cast<platform::NullRenderer&>(engine().renderer()).lastFrame().canvases) {
+      for (const auto& draw : pass.draws) {
+        if (draw.image && &draw.image->gameObject() == &object) return draw.color;
+      }
+    }
+    ADD_FAILURE() << object.name() << " was not drawn";
+    return platform::Color{};
+  };
+  Frame();
+  EXPECT_FLOAT_EQ(drawn(after.button->gameObject()).r, 1.0f);
+  EXPECT_FLOAT_EQ(drawn(before).b, 1.0f);
+
+  driver.PointerDownOn(after.button->gameObject());
+  Frame();
+  EXPECT_FLOAT_EQ(drawn(after.button->gameObject()).r, 0.7f) << "held: darker";
+  driver.PointerUpOn(after.button->gameObject());
+  Frame();
+  driver.PointerDownOn(before);
+  Frame();
+  EXPECT_FLOAT_EQ(drawn(before).b, 0.7f) << "held, its button made before its image";
+  EXPECT_FLOAT_EQ(drawn(before).r, 0.14f);
+  driver.PointerUpOn(before);
+  Frame();
+
+  before.GetComponent<Button>()->interactable = false;
+  Frame();
+  const platform::Color grey = drawn(before);
+  EXPECT_FLOAT_EQ(grey.b, (1.0f + (0.6f - 1.0f) * 0.5f) * 0.75f) << "out of use: halfway to grey, and dimmer";
+  EXPECT_FLOAT_EQ(grey.a, 1.0f);
+  EXPECT_FLOAT_EQ(drawn(plain).r, 1.0f) << "a widget with no button keeps its colour";
 }
 
 TEST_F(UiTest, ClickThroughThePointerFiresOnceAndACaptionBelongsToItsButton) {
