@@ -44,7 +44,17 @@ Matrix4x4 Matrix4x4::Scale(Vector3 scale) {
 }
 
 Matrix4x4 Matrix4x4::TRS(Vector3 position, Quaternion rotation, Vector3 scale) {
-  return Translate(position) * Rotate(rotation) * Scale(scale);
+  // Translate * Rotate * Scale written out: every mesh asks for this every frame, and the two
+  // full products it replaces only ever add zeros to these terms.
+  Matrix4x4 r = Rotate(rotation);
+  const float s[3] = {scale.x, scale.y, scale.z};
+  for (int c = 0; c < 3; ++c) {
+    for (int row = 0; row < 3; ++row) r(row, c) *= s[c];
+  }
+  r(0, 3) = position.x;
+  r(1, 3) = position.y;
+  r(2, 3) = position.z;
+  return r;
 }
 
 Matrix4x4 Matrix4x4::Perspective(float fovYDegrees, float aspect, float nearPlane, float farPlane) {

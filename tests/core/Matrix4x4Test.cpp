@@ -35,6 +35,26 @@ TEST(Matrix4x4, TRSScalesThenTurnsThenMoves) {
   EXPECT_TRUE(Vector3::Approximately(trs.MultiplyVector(p), rotation * Vector3::Scale(scale, p), 1e-4f));
 }
 
+// Drawn poses and saved pictures must not move by a rounding: the written-out TRS gives
+// the very floats of the three matrices multiplied.
+TEST(Matrix4x4, TRSIsTheProductOfItsThreeMatricesToTheBit) {
+  const struct {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+  } poses[] = {
+      {{5, -1, 2}, Quaternion::Euler(20, 130, -15), {2, 0.5f, 3}},
+      {{-0.1f, 1e4f, 3.3f}, Quaternion::Euler(-89, 0.5f, 179), {1, 1, 1}},
+      {{0, 0, 0}, Quaternion::identity(), {-1, 0.25f, 1e-3f}},
+  };
+  for (const auto& pose : poses) {
+    const Matrix4x4 written = Matrix4x4::TRS(pose.position, pose.rotation, pose.scale);
+    const Matrix4x4 product =
+        Matrix4x4::Translate(pose.position) * Matrix4x4::Rotate(pose.rotation) * Matrix4x4::Scale(pose.scale);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(written.m[i], product.m[i]) << "element " << i;
+  }
+}
+
 TEST(Matrix4x4, InverseRoundTrips) {
   const Matrix4x4 model = Matrix4x4::TRS(Vector3{3, 1, -7}, Quaternion::Euler(-30, 75, 10), Vector3{1.5f, 2, 0.25f});
   const Matrix4x4 view = Matrix4x4::LookAt(Vector3{0, 4, -10}, Vector3::zero());
