@@ -153,6 +153,15 @@ struct FrameFixture : RenderFixture {
     mesh.mesh = std::make_shared<const Mesh>(shapes::Box({2, 1, 4}));
     return mesh;
   }
+  /// The same body a metre up, moving along +z at 10 m/s, drawn between its physics poses.
+  MeshRenderer& AddMovingInterpolatedBody(const std::string& name) {
+    MeshRenderer& mesh = AddBody(name, {0, 1, 0});
+    auto& body = *mesh.gameObject().GetComponent<platform::Rigidbody>();
+    body.SetKinematic(false);
+    body.interpolation = platform::RigidbodyInterpolation::Interpolate;
+    body.SetVelocity({0, 0, 10});
+    return mesh;
+  }
 };
 
 TEST_F(FrameFixture, ACullingMaskHidesALayersMeshesShadowsAndGlows) {
@@ -230,11 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Heights, BlobShadows,
 
 TEST_F(FrameFixture, AnInterpolatedBodyIsDrawnBetweenItsLastTwoPhysicsPoses) {
   AddGround();
-  MeshRenderer& car = AddBody("car", {0, 1, 0});
-  auto& body = *car.gameObject().GetComponent<platform::Rigidbody>();
-  body.SetKinematic(false);
-  body.interpolation = platform::RigidbodyInterpolation::Interpolate;
-  body.SetVelocity({0, 0, 10});
+  MeshRenderer& car = AddMovingInterpolatedBody("car");
   world.RunFrames(5);
   auto drawnZ = [&](float alpha) {
     renderer.Render(engine, alpha);
@@ -250,11 +255,7 @@ TEST_F(FrameFixture, AnInterpolatedBodyIsDrawnBetweenItsLastTwoPhysicsPoses) {
 // made in an order that alternates between parents with and without a body.
 TEST_F(FrameFixture, EveryMeshUnderAnInterpolatedBodyMovesWithItAndNoOtherDoes) {
   AddGround();
-  MeshRenderer& car = AddBody("car", {0, 1, 0});
-  auto& body = *car.gameObject().GetComponent<platform::Rigidbody>();
-  body.SetKinematic(false);
-  body.interpolation = platform::RigidbodyInterpolation::Interpolate;
-  body.SetVelocity({0, 0, 10});
+  MeshRenderer& car = AddMovingInterpolatedBody("car");
   GameObject& frame = engine.CreateObject("frame", &car.transform());
   GameObject& post = engine.CreateObject("post");
   GameObject *wheel, *sign, *mirror, *lamp;
