@@ -5,6 +5,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/ObjectTemplate.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/device/DeviceServices.h"
@@ -51,6 +52,7 @@ Engine::Engine(EngineConfig config)
       renderer_(std::move(config.renderer)),
       renderWorld_(std::make_unique<RenderWorld>()),
       device_(std::move(config.device)),
+      ads_(std::move(config.ads)),
       physics_(std::make_unique<PhysicsWorld>()),
       activeScene_(std::make_unique<Scene>(Scene::kNoSceneIndex, "Untitled")),
       keptScene_(std::make_unique<Scene>(Scene::kKeptIndex, "KeptAcrossLoads")) {
@@ -65,6 +67,8 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
+  // No ad event may reach a component that is on its way out.
+  if (ads_) ads_->Shutdown();
   DestroyEverything();
   routines_.DestroyAll();
   tweens_.Clear();
@@ -421,6 +425,7 @@ void Engine::RunFrame(double realDeltaSeconds) {
   input_->BeginFrame(screen_);
   ui_->Process();
   onInputHandled.Raise();
+  if (ads_) ads_->DeliverQueuedEvents(clock_.realtimeSinceStartup());
 
   // 2. Physics steps.
   while (clock_.BeginFixedStep()) {

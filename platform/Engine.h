@@ -23,6 +23,7 @@
 
 namespace platform {
 
+class AdNetwork;
 class AudioDevice;
 class Collider;
 class Collision;
@@ -52,6 +53,8 @@ struct EngineConfig {
   std::unique_ptr<AudioDevice> audio;
   std::unique_ptr<Renderer> renderer;
   std::unique_ptr<DeviceServices> device;
+  /// The ad network; empty: the stand-in network with its default settings.
+  std::unique_ptr<AdNetwork> ads;
   Screen screen;
   /// Seed of the game's random numbers (headless runs keep this fixed value).
   std::uint64_t randomSeed = 0x5eed5eedULL;
@@ -69,6 +72,8 @@ struct SceneLoad {
 /// One main thread. Each frame (`RunFrame`):
 /// 1. the clock advances; input is polled (touches, pointer, keys, axes, tilt), the UI
 ///    handles the pointer (presses, releases, clicks, drags), then `onInputHandled` is raised;
+///    then the ad network's step: its overlays update and its queued events are raised (so
+///    a close pressed on an ad this frame is reported this frame);
 /// 2. physics steps, as many fixed steps as the game time owes (capped per frame): pending
 ///    starts, every live component's `FixedUpdate`, the world steps, then collision begin
 ///    and trigger enter are dispatched;
@@ -99,6 +104,7 @@ class Engine {
   Renderer& renderer() { return *renderer_; }
   RenderWorld& renderWorld() { return *renderWorld_; }
   DeviceServices& device() { return *device_; }
+  AdNetwork& ads() { return *ads_; }
   PhysicsWorld& physics() { return *physics_; }
   Tweens& tweens() { return tweens_; }
   DelayedCalls& delayedCalls() { return delayedCalls_; }
@@ -220,6 +226,7 @@ class Engine {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<RenderWorld> renderWorld_;
   std::unique_ptr<DeviceServices> device_;
+  std::unique_ptr<AdNetwork> ads_;
   std::unique_ptr<PhysicsWorld> physics_;
   DelayedCalls delayedCalls_;
   RoutineRunner routines_;
