@@ -9,9 +9,11 @@
 #include "level/GameFailPanel.h"
 #include "level/GameManager.h"
 #include "level/HidesWhenShown.h"
+#include "level/KeepsClearOfBanner.h"
 #include "level/KeyboardDriving.h"
 #include "level/LevelCompletePanel.h"
 #include "level/MessageBoxPanel.h"
+#include "level/MovesOutOfBannersWay.h"
 #include "level/PanelPopupAnimation.h"
 #include "level/ParticleBurst.h"
 #include "level/RevivePanel.h"
@@ -53,7 +55,7 @@ constexpr int kRearViewHeight = 240;
 
 // The panels' windows sit a little below the middle, clear of the message box under the
 // top row, so that box never hides a window's buttons.
-constexpr V2 kWindowOffset{0, -50};
+constexpr V2 kWindowOffset{0, -90};
 
 /// A pedal: a held area that writes the throttle axis and calls the level controller's relays.
 GameObject& Pedal(platform::UiFactory& ui, GameObject& parent, const char* name, V2 offset, V2 size, Color color,
@@ -97,21 +99,30 @@ void BuildGamePlayCanvas(platform::UiFactory& ui, GameManager& level, OrbitCamer
   }
   level.levelNoTxt = &ui.Label(canvas, "LevelNumber", kTopLeft, {240, -40}, {280, 80}, "Level 1", ui.theme().type.body,
                                colors.text, platform::TextAnchor::MiddleLeft);
+  // The four buttons keep clear of the standard banner, which sits at the top right in play.
+  GameObject& topRight = ui.Widget(canvas, "TopRightButtons", kTopRight, {-40, -40}, {500, 110});
+  topRight.AddComponent<KeepsClearOfBanner>().Place();
   keys.pauseButton =
-      &ui.IconButton(canvas, "PauseButton", kTopRight, {-40, -40}, {110, 110}, "Pause", colors.neutral, [&level] {
+      &ui.IconButton(topRight, "PauseButton", kTopRight, {0, 0}, {110, 110}, "Pause", colors.neutral, [&level] {
            level.OnPause();
          }).gameObject();
-  ui.IconButton(canvas, "SettingsButton", kTopRight, {-170, -40}, {110, 110}, "Cog", colors.neutral,
+  ui.IconButton(topRight, "SettingsButton", kTopRight, {-130, 0}, {110, 110}, "Cog", colors.neutral,
                 [&level] { level.ShowSettings(); });
   keys.cameraButton =
-      &ui.IconButton(canvas, "CameraButton", kTopRight, {-300, -40}, {110, 110}, "Camera", colors.neutral, [&level] {
+      &ui.IconButton(topRight, "CameraButton", kTopRight, {-260, 0}, {110, 110}, "Camera", colors.neutral, [&level] {
            level.SwitchCamera();
          }).gameObject();
-  ui.IconButton(canvas, "SkipButton", kTopRight, {-430, -40}, {110, 110}, "Skip", colors.action,
+  ui.IconButton(topRight, "SkipButton", kTopRight, {-390, 0}, {110, 110}, "Skip", colors.action,
                 [&level] { level.SkipLevel(); });
 
+  // The mirror's place stays laid out while the mirror is hidden: under the top row, which
+  // reaches the middle on a narrow screen.
+  GameObject& mirrorPlace = ui.Widget(canvas, "RearViewPlace", kTop, {0, -170}, {kRearViewWidth, kRearViewHeight});
+  auto& mirrorClear = mirrorPlace.AddComponent<KeepsClearOfBanner>();
+  mirrorClear.margin = 20 + 110 + 20;
+  mirrorClear.Place();
   platform::Image& rearView =
-      ui.Panel(canvas, "RearView", kTop, {0, -170}, {kRearViewWidth, kRearViewHeight}, Color::white());
+      ui.Panel(mirrorPlace, "RearView", kCentre, {0, 0}, {kRearViewWidth, kRearViewHeight}, Color::white());
   rearView.renderTexture = level.renderTexture;
   rearView.raycastTarget = false;
   // A frame, so the picture reads as a mirror and not as part of the road.
@@ -181,6 +192,7 @@ void BuildPanels(platform::UiFactory& ui, GameManager& level, KeyboardDriving& k
   // Level complete: pays the reward when it first shows.
   GameObject& complete = ui.Canvas("GameCompleteCanvas", 5);
   GameObject& completeWindow = ui.Window(complete, "CompleteWindow", {900, 640}, "LEVEL COMPLETE", kWindowOffset);
+  completeWindow.AddComponent<MovesOutOfBannersWay>().Place();  // the rectangle banner shows with it
   completeWindow.AddComponent<PanelPopupAnimation>();
   for (int star = -1; star <= 1; ++star) {
     const float side = star == 0 ? 90.0f : 70.0f;  // the middle star a little higher and larger
@@ -206,6 +218,7 @@ void BuildPanels(platform::UiFactory& ui, GameManager& level, KeyboardDriving& k
   // Level failed: the skip for a rewarded video.
   GameObject& failed = ui.Canvas("GameFailedCanvas", 5);
   GameObject& failedWindow = ui.Window(failed, "FailedWindow", {900, 560}, "LEVEL FAILED", kWindowOffset);
+  failedWindow.AddComponent<MovesOutOfBannersWay>().Place();  // the rectangle banner shows with it
   failedWindow.AddComponent<PanelPopupAnimation>();
   auto& failPanel = failed.AddComponent<GameFailPanel>();
   failPanel.skipLevelButton = &ui.TextButton(failedWindow, "SkipLevelButton", kCentre, {0, 20}, {520, 120},
@@ -241,6 +254,10 @@ void BuildPanels(platform::UiFactory& ui, GameManager& level, KeyboardDriving& k
   GameObject& messageWindow =
       ui.RoundedPanel(message, "MessageWindow", kTop, {0, -165}, {1000, 110}, colors.ink, ui.theme().windowRadius)
           .gameObject();
+  // Under the top row, wherever the banner above it has put that.
+  auto& messageClear = messageWindow.AddComponent<KeepsClearOfBanner>();
+  messageClear.margin = 20 + 110 + 12;
+  messageClear.Place();
   messageWindow.AddComponent<PanelPopupAnimation>();
   auto& box = message.AddComponent<MessageBoxPanel>();
   box.messageTxt = &ui.Label(messageWindow, "Message", {0, 0.5f}, {30, 0}, {850, 90}, "", type.small, colors.text,
@@ -253,6 +270,7 @@ void BuildPanels(platform::UiFactory& ui, GameManager& level, KeyboardDriving& k
   // Pause.
   GameObject& pause = ui.Canvas("PauseCanvas", 5);
   GameObject& pauseWindow = ui.Window(pause, "PauseWindow", {700, 640}, "PAUSED", kWindowOffset);
+  pauseWindow.AddComponent<MovesOutOfBannersWay>().Place();  // the rectangle banner shows with it
   pauseWindow.AddComponent<PanelPopupAnimation>();
   keys.resumeButton = &ui.TextButton(
                              pauseWindow, "ResumeButton", kCentre, {0, 60}, {420, 110}, "RESUME", colors.go,
@@ -354,5 +372,7 @@ void BuildPlayScene(platform::Engine& engine, const GameCatalogues& catalogues) 
   platform::UiFactory ui(engine);
   BuildGamePlayCanvas(ui, level, orbit, keys);
   BuildPanels(ui, level, keys);
+  // The pause panel shows the rectangle banner at the bottom left, where the steering is.
+  level.gamePlayCanvas->GetComponent<SteeringControls>()->hiddenUnder.push_back(level.gamePauseCanvas);
   BuildWorldMarkers(engine, level);
 }

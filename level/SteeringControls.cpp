@@ -1,5 +1,7 @@
 #include "level/SteeringControls.h"
 
+#include <algorithm>
+
 #include "platform/GameObject.h"
 #include "progression/ProgressKeys.h"
 #include "progression/SavedProgress.h"
@@ -14,6 +16,8 @@ void Show(platform::GameObject* object, bool shown) {
 
 void SteeringControls::Apply() {
   const int type = SavedProgress::Read(ProgressKeys::ControlTypeInSettings);
-  Show(buttons, type == kButtonsControlType);
-  Show(wheel, type != kButtonsControlType && type != ProgressKeys::kTiltControlType);
+  const bool covered = std::any_of(hiddenUnder.begin(), hiddenUnder.end(),
+                                   [](platform::GameObject* panel) { return panel && panel->activeSelf(); });
+  Show(buttons, !covered && type == kButtonsControlType);
+  Show(wheel, !covered && type != kButtonsControlType && type != ProgressKeys::kTiltControlType);
 }

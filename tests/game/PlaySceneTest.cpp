@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
 #include "platform/ObjectTemplate.h"
+#include "platform/ads/AdLayout.h"
 #include "platform/render/Camera.h"
 #include "platform/testing/TestWorld.h"
 #include "platform/testing/UiTestDriver.h"
@@ -298,6 +299,46 @@ TEST_P(PlaySceneLayout, TheMessageBoxCoversNoButtonOfWhatItIsShownWith) {
                                        << Describe(rect);
     }
   }
+}
+
+// The standard banner sits at the top right during play and the rectangle banner at the
+// bottom left under the pause, complete and failed panels. No button lies under either
+// while it shows, on a desktop monitor or a phone's denser screens; the steering control
+// hides under the pause panel, where the rectangle banner covers its place.
+TEST_P(PlaySceneLayout, NoControlLiesUnderABanner) {
+  GameManager& level = *GameManager::instance;
+  for (const float dpi : {96.0f, 320.0f, 440.0f}) {
+    world->engine().screen().dpi = dpi;
+    world->RunFrames(1);
+    const platform::Rect top =
+        platform::AdLayout::BannerRect(platform::AdSize::Banner(), platform::AdPosition::TopRight, screen());
+    for (const auto& [name, rect] : PartsOf<platform::PointerReceiver>(*level.gamePlayCanvas)) {
+      if (FullScreen(rect)) continue;
+      EXPECT_FALSE(Overlap(top, rect)) << "at " << dpi << " dpi the top-right banner " << Describe(top) << " covers "
+                                       << name << " " << Describe(rect);
+    }
+    const platform::Rect bottom =
+        platform::AdLayout::BannerRect(platform::AdSize::MediumRectangle(), platform::AdPosition::BottomLeft, screen());
+    for (platform::GameObject* panel : {level.gamePauseCanvas, level.gameCompleteCanvas, level.gameFailedCanvas}) {
+      panel->SetActive(true);  // a window takes its place for the screen as it shows
+      world->RunFrames(1);
+      for (const auto& [name, rect] : PartsOf<platform::PointerReceiver>(*panel)) {
+        if (FullScreen(rect)) continue;
+        EXPECT_FALSE(Overlap(bottom, rect)) << "at " << dpi << " dpi the rectangle banner " << Describe(bottom)
+                                            << " covers " << name << " " << Describe(rect);
+      }
+      panel->SetActive(false);
+    }
+  }
+  level.OnPause();
+  world->RunFrames(1);
+  for (const char* steering : {"SteeringWheel", "SteerButtons"}) {
+    platform::GameObject* control = world->engine().Find(steering);
+    EXPECT_EQ(control, nullptr) << steering << " shows under the pause panel's rectangle banner";
+  }
+  level.Resume();
+  world->RunFrames(1);
+  EXPECT_NE(world->engine().Find("SteeringWheel"), nullptr) << "the wheel comes back with play";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PlaySceneLayout,
