@@ -62,7 +62,7 @@ void AdInspectorOverlay::Build(GameObject& root) {
 
   GameObject& canvas = AdWidgets::Canvas(engine_, root, "AdInspector", AdWidgets::kFormSortOrder, false);
   const float height = 130 + textHeight + 170;
-  GameObject& window = ui.Window(canvas, "InspectorWindow", {kWidth, height}, "Ad inspector");
+  GameObject& window = AdWidgets::Window(ui, canvas, "InspectorWindow", {kWidth, height}, "Ad inspector");
   ui.Label(window, "InspectorLines", UiAnchor::Top, {0, -130}, {kTextWidth, textHeight}, text, size, theme.colors.light,
            TextAnchor::UpperLeft);
   const int generation = generation_;

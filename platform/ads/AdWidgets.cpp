@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerReceiver.h"
 #include "platform/ui/SpriteShapes.h"
 #include "platform/ui/UiAnchor.h"
 #include "platform/ui/UiFactory.h"
@@ -40,6 +41,18 @@ GameObject& AdWidgets::Canvas(Engine& engine, GameObject& root, const std::strin
   canvas.sortOrder = sortOrder;
   canvas.fitSafeArea = fitSafeArea;
   return object;
+}
+
+void AdWidgets::TakePresses(GameObject& backdrop) { backdrop.AddComponent<PointerReceiver>(); }
+
+GameObject& AdWidgets::Window(UiFactory& ui, GameObject& canvas, const std::string& name, core::Vector2 size,
+                              const std::string& title) {
+  GameObject& window = ui.Window(canvas, name, size, title);
+  TakePresses(window);
+  for (Transform* child : canvas.transform().children()) {
+    if (child->gameObject().name() == name + "Backdrop") TakePresses(child->gameObject());
+  }
+  return window;
 }
 
 bool AdWidgets::Alive(const Ref<GameObject>& object) { return object && !object->IsDestroying(); }

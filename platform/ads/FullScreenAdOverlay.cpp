@@ -94,7 +94,7 @@ void FullScreenAdOverlay::Build(GameObject& root) {
   // The backdrop reaches the screen's edges and takes every press there; the ad's own
   // parts sit on a canvas above it that keeps to the safe area.
   GameObject& canvas = AdWidgets::Canvas(engine_, root, "AdFullScreen", AdWidgets::kFullScreenSortOrder, false);
-  ui.Backdrop(canvas, "AdFullScreenBackdrop", creative.background);
+  AdWidgets::TakePresses(ui.Backdrop(canvas, "AdFullScreenBackdrop", creative.background).gameObject());
   const Color glow{creative.accent.r, creative.accent.g, creative.accent.b, 0.1f};
   for (const auto& [name, anchor, side] : {std::tuple{"AdGlowHigh", core::Vector2{0.12f, 0.85f}, 900.0f},
                                            std::tuple{"AdGlowLow", core::Vector2{0.92f, 0.1f}, 1300.0f}}) {
