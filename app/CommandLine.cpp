@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "app/GameScenes.h"
+#include "platform/ads/AdNetworkSettings.h"
 #include "platform/Log.h"
 
 namespace {
@@ -62,7 +63,10 @@ std::string CommandLine::Usage() {
          "  --window WxH        the window's size (default 1280x720; 720x1280 for portrait)\n"
          "  --save-dir DIR      keep the saved progress (and the log of windowed play) in DIR instead of\n"
          "                      the user's data folder; every scripted run (any option but --window,\n"
-         "                      --fps-cap and --verbose) plays on a fresh in-memory save unless this is given\n"
+         "                      --fps-cap, --ads and --verbose) plays on a fresh in-memory save unless this is given\n"
+         "  --ads MODE          how the ad network behaves: fill (the default: every ad fills after a\n"
+         "                      short wait), none (nothing fills), fail-init (the network never starts),\n"
+         "                      flaky (seeded random failures of every kind)\n"
          "  --verbose           windowed play: print the log here as well as in parking.log beside the save\n"
          "  --help              show this list";
 }
@@ -125,6 +129,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
       if (!text || !ParseSize(*text, options.windowWidth, options.windowHeight)) {
         error = "--window needs a size such as 1280x720 (each side 64 to 8192)";
         if (text) error += ", not " + Quoted(*text);
+      }
+    } else if (argument == "--ads") {
+      const std::string* text = value();
+      if (!text || !platform::AdNetworkSettings::ForMode(*text)) {
+        error = std::string("--ads needs one of ") + platform::AdNetworkSettings::ModeNames();
+        if (text) error += ", not " + Quoted(*text);
+      } else {
+        options.adsMode = *text;
       }
     } else if (argument == "--save-dir") {
       error = path("--save-dir", options.saveDir);

@@ -28,11 +28,13 @@ struct CommandLine {
   std::filesystem::path screenshotFile;  ///< a PNG of the last frame (with --frames)
   bool fpsReport = false;
   std::optional<int> fpsCap;  ///< frames per second at most (0: uncapped)
+  /// How the stand-in ad network behaves: "fill", "none", "fail-init" or "flaky".
+  std::string adsMode = "fill";
   int windowWidth = 1280;     ///< window (or off-screen picture) size, points
   int windowHeight = 720;
 
   /// True for the player's own game in a window: nothing but window size, frame cap, save
-  /// folder and --verbose asked for. Every other run is scripted: it plays on a fresh
+  /// folder, the ads mode and --verbose asked for. Every other run is scripted: it plays on a fresh
   /// in-memory save unless --save-dir is given, and logs to standard error.
   bool IsWindowedPlay() const;
 

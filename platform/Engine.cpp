@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/ObjectTemplate.h"
 #include "platform/ads/AdNetwork.h"
+#include "platform/ads/AdOverlays.h"
 #include "platform/ads/StandInAdNetwork.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/NullAudioDevice.h"
@@ -65,6 +66,8 @@ Engine::Engine(EngineConfig config)
   if (!ads_) ads_ = std::make_unique<StandInAdNetwork>();
   device_->SetQuitHandler([this] { RequestQuit(); });
   ui_ = std::make_unique<EventSystem>(*this);
+  // The network's banners and full-screen ads are widgets above every canvas.
+  if (!ads_->hasPresenter()) ads_->SetPresenter(std::make_unique<AdOverlays>(*this));
   g_current = this;
 }
 

@@ -193,6 +193,13 @@ SpriteShape Close() {
   return shape;
 }
 
+SpriteShape Play() {
+  SpriteShape shape;
+  // A triangle's weight sits left of its box's middle, so it is set a little right.
+  AddTriangle(shape, {0.3f, 0.18f}, {0.3f, 0.82f}, {0.85f, 0.5f});
+  return shape;
+}
+
 SpriteShape Heart() {
   SpriteShape shape;
   constexpr float kLobe = 0.22f;
@@ -250,7 +257,7 @@ const SpriteShape* SpriteShapes::Find(std::string_view name) {
     std::string_view name;
     SpriteShape shape;
   };
-  static const std::array<Named, 14> named{{{"SteeringWheel", SteeringWheel()},
+  static const std::array<Named, 15> named{{{"SteeringWheel", SteeringWheel()},
                                             {"Arrow", Arrow()},
                                             {"Pause", Pause()},
                                             {"Cog", Cog()},
@@ -263,7 +270,8 @@ const SpriteShape* SpriteShapes::Find(std::string_view name) {
                                             {"Coin", Coin()},
                                             {"Star", Star()},
                                             {"Close", Close()},
-                                            {"Heart", Heart()}}};
+                                            {"Heart", Heart()},
+                                            {"Play", Play()}}};
   for (const Named& entry : named) {
     if (entry.name == name) return &entry.shape;
   }
