@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "app/GameScenes.h"
-#include "platform/ads/AdNetworkSettings.h"
 #include "platform/Log.h"
+#include "platform/ads/AdNetworkSettings.h"
 
 namespace {
 

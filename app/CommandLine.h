@@ -30,7 +30,7 @@ struct CommandLine {
   std::optional<int> fpsCap;  ///< frames per second at most (0: uncapped)
   /// How the stand-in ad network behaves: "fill", "none", "fail-init" or "flaky".
   std::string adsMode = "fill";
-  int windowWidth = 1280;     ///< window (or off-screen picture) size, points
+  int windowWidth = 1280;  ///< window (or off-screen picture) size, points
   int windowHeight = 720;
 
   /// True for the player's own game in a window: nothing but window size, frame cap, save

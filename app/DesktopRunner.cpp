@@ -78,8 +78,12 @@ int RunWindowed(DesktopRunOptions options) {
   if (options.randomSeed) config.randomSeed = *options.randomSeed;
   // The engine goes before the window: its render textures and meshes free their GL
   // objects while the context still exists.
+  config.ads = options.ads.MakeNetwork();
   auto engine = std::make_unique<platform::Engine>(std::move(config));
-  (void)engine->LoadSceneAsync(options.level ? kPlayScene : options.scene.value_or(kBootScene));
+  const int firstScene = options.level ? kPlayScene : options.scene.value_or(kBootScene);
+  // The boot scene brings the ads up itself; a run that starts later does it first.
+  if (firstScene != kBootScene) BringUpAds(*engine);
+  (void)engine->LoadSceneAsync(firstScene);
 
   const long long shotFrame = options.screenshotFrame > 0 ? options.screenshotFrame : options.frames;
   int result = 0;

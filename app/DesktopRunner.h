@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/AdsForRun.h"
 #include "app/GameScenes.h"
 #include "platform/KeyValueStore.h"
 #include "platform/input/InputSource.h"
@@ -41,6 +42,9 @@ struct DesktopRunOptions {
   /// False: the game ignores the player's keys, mouse and touches (a drawn replay, which only
   /// its recording drives); the window still closes on its close button.
   bool playerInput = true;
+  /// The ad network of the run. Nobody is simulated at the screen in the player's own game;
+  /// any other run sets `simulatedViewer`.
+  AdsForRun ads;
   /// Extra objects for every play scene (the autopilot of the demo).
   PlaySceneExtras playSceneExtras;
   /// When set, called after every frame; returning false ends the run (a session that is over).

@@ -1,5 +1,6 @@
 #include "app/GameScenes.h"
 
+#include "app/AdsForRun.h"
 #include "level/GameCatalogues.h"
 #include "level/PlayScene.h"
 #include "platform/Engine.h"
@@ -10,10 +11,14 @@
 
 namespace {
 
-/// Stands in for the boot screen until it is built: goes straight on to the menu.
+/// Stands in for the boot screen until it is built: brings the ads up first, as the boot
+/// scene does, then goes straight on to the menu.
 class BootPlaceholder : public platform::Component {
  protected:
-  void Start() override { (void)engine().LoadSceneAsync(engine().activeScene().buildIndex() + 1); }
+  void Start() override {
+    BringUpAds(engine());
+    (void)engine().LoadSceneAsync(engine().activeScene().buildIndex() + 1);
+  }
 };
 
 void BuildBootPlaceholder(platform::Engine& engine, const GameCatalogues& /*catalogues*/) {

@@ -42,9 +42,12 @@ PlaySessionResult RunPlaySession(PlaySessionOptions options) {
     record->level = options.level;
     record->car = options.car >= 0 ? options.car : config.store->GetInt(ProgressKeys::SelectedCar.name);
     record->seed = options.seed;
+    record->ads = options.ads.mode;
   }
 
+  config.ads = options.ads.MakeNetwork();
   platform::Engine engine(std::move(config));
+  BringUpAds(engine);
   (void)engine.LoadSceneAsync(kPlayScene);
   PlaySessionWatch watch;
   const long long lastFrame = replay ? std::min(options.maxFrames, replay->PlaybackFrames()) : options.maxFrames;

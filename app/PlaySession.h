@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AdsForRun.h"
 #include "app/GameScenes.h"
 #include "core/Quaternion.h"
 #include "core/Vector3.h"
@@ -27,6 +28,8 @@ struct PlaySessionOptions {
   std::shared_ptr<const InputRecording> replay;
   /// The store to play on; empty: a fresh in-memory store.
   std::unique_ptr<platform::KeyValueStore> store;
+  /// The ad network of the run; the coordinator is brought up before the level loads.
+  AdsForRun ads;
 };
 
 struct PlaySessionResult {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AdsForRun.h"
 #include "app/AutopilotRun.h"
 #include "app/CommandLine.h"
 #include "app/DesktopRunner.h"
@@ -53,6 +54,16 @@ platform::StoreOptions StoreOptionsFor(const CommandLine& options) {
 std::unique_ptr<platform::KeyValueStore> ScriptedRunStore(const CommandLine& options) {
   if (options.saveDir.empty()) return nullptr;
   return platform::OpenStore(StoreOptionsFor(options));
+}
+
+/// The ads of a scripted run: the asked-for mode, a simulated viewer, and the consent answer
+/// kept beside the save only when a save folder is named.
+AdsForRun ScriptedRunAds(const CommandLine& options, std::uint64_t seed = AdsForRun{}.seed) {
+  AdsForRun ads;
+  ads.mode = options.adsMode;
+  ads.seed = seed;
+  if (!options.saveDir.empty()) ads.consentFile = ConsentFileBeside(platform::SaveFilePath(StoreOptionsFor(options)));
+  return ads;
 }
 
 /// One line on the console about this run; values from outside come in escaped.
@@ -107,6 +118,8 @@ int RunReplay(const CommandLine& options) {
   session.seed = recording->seed;
   session.replay = recording;
   session.store = ScriptedRunStore(options);
+  session.ads = ScriptedRunAds(options, recording->seed);
+  session.ads.mode = recording->ads;
   const PlaySessionResult result = RunPlaySession(std::move(session));
   std::printf("%s\n", PoseJson(result).c_str());
   return PrintSession(options, result);
@@ -121,6 +134,7 @@ int RunLevelSession(const CommandLine& options) {
   NoteLevelPastTheCatalogue(options.level);
   PlaySessionOptions session;
   session.store = ScriptedRunStore(options);
+  session.ads = ScriptedRunAds(options, session.seed);
   session.level = options.level.value_or(0);
   if (options.frames) session.maxFrames = *options.frames;
   if (options.autopilot) {
@@ -155,8 +169,11 @@ int RunHeadless(const CommandLine& options) {
   config.store = ScriptedRunStore(options);
   if (!config.store) config.store = std::make_unique<platform::MemoryKeyValueStore>();
   const bool persistent = config.store->IsPersistent();
+  config.ads = ScriptedRunAds(options).MakeNetwork();
   platform::Engine engine(std::move(config));
   const int scene = options.scene.value_or(kBootScene);
+  // The boot scene brings the ads up itself; a run that starts later does it first.
+  if (scene != kBootScene) BringUpAds(engine);
   (void)engine.LoadSceneAsync(scene);
   const int frames = options.frames.value_or(kDefaultFrames);
   engine.RunFrames(frames);
@@ -189,6 +206,7 @@ int RunHeadlessDemo(const CommandLine& options) {
     demo.vsync = false;
     demo.frameRateCap = 0;
     demo.playSceneExtras = AddAutopilot;
+    demo.ads = ScriptedRunAds(options);
     const std::filesystem::path shot = demo.screenshotFile;
     const int result = RunWindowed(std::move(demo));
     if (result == 0) {
@@ -216,6 +234,10 @@ int RunWindowedPlay(const CommandLine& options) {
   if (!log.notice().empty()) Say(log.notice());
   DesktopRunOptions desktop = WindowOptionsFor(options);
   desktop.frameRateCap = options.fpsCap.value_or(60);
+  // The player answers the ads and the consent form; the answer outlives the run.
+  desktop.ads.mode = options.adsMode;
+  desktop.ads.simulatedViewer = false;
+  desktop.ads.consentFile = ConsentFileBeside(platform::SaveFilePath(StoreOptionsFor(options)));
   return RunWindowed(std::move(desktop));
 }
 
@@ -232,6 +254,7 @@ int RunDrawn(const CommandLine& options) {
   desktop.frameRateCap = options.fpsCap.value_or(picture || options.fpsReport ? 0 : 60);
   desktop.store = ScriptedRunStore(options);
   if (!desktop.store) desktop.store = std::make_unique<platform::MemoryKeyValueStore>();
+  desktop.ads = ScriptedRunAds(options);
   NoteLevelPastTheCatalogue(options.level);
 
   // The autopilot's run ends with the same result line as headless; with nothing but
@@ -256,6 +279,8 @@ int RunDrawn(const CommandLine& options) {
     desktop.level = recording->level;
     desktop.car = recording->car;
     desktop.randomSeed = recording->seed;
+    desktop.ads.seed = recording->seed;
+    desktop.ads.mode = recording->ads;
     if (!options.frames) desktop.frames = std::max<long long>(recording->PlaybackFrames(), 1);
     desktop.playSceneExtras = [recording](platform::Engine& engine) {
       engine.CreateObject("InputReplayer").AddComponent<InputReplayer>().recording = recording;

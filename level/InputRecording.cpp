@@ -7,6 +7,7 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/ads/AdNetworkSettings.h"
 #include "platform/data/JsonText.h"
 
 namespace {
@@ -73,7 +74,7 @@ std::string_view InputKindName(RecordedInput::Kind kind) {
 
 std::string InputRecording::ToJsonLines() const {
   std::ostringstream out;
-  out << nlohmann::json{{"recording", 1}, {"level", level}, {"car", car}, {"seed", seed}}.dump() << '\n';
+  out << nlohmann::json{{"recording", 1}, {"level", level}, {"car", car}, {"seed", seed}, {"ads", ads}}.dump() << '\n';
   for (const RecordedInput& input : inputs) {
     nlohmann::json line{{"frame", input.frame}, {"step", input.step}};
     if (input.kind == Kind::Axis) {
@@ -117,6 +118,13 @@ InputRecordingLoad ParseInputRecording(std::string_view text) {
       const auto car = level ? WholeNumber(line, "car", error, InputRecording::kHighestCar) : std::nullopt;
       const auto seed = car ? Seed(line, error) : std::nullopt;
       if (!seed) return refuse(error);
+      // Recordings made before the ads came have none: those ads always filled.
+      if (line.contains("ads")) {
+        if (!line["ads"].is_string() || !platform::AdNetworkSettings::ForMode(line["ads"].get<std::string>())) {
+          return refuse(std::string("'ads' must be one of ") + platform::AdNetworkSettings::ModeNames());
+        }
+        recording.ads = line["ads"].get<std::string>();
+      }
       recording.level = static_cast<int>(*level);
       recording.car = static_cast<int>(*car);
       recording.seed = *seed;

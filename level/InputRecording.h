@@ -21,7 +21,7 @@ struct RecordedInput {
 
 /// A played level as the player's input, enough to play it again exactly.
 ///
-/// On disk it is JSON lines: a header `{"recording":1,"level":K,"car":C,"seed":S}`, one line
+/// On disk it is JSON lines: a header `{"recording":1,"level":K,"car":C,"seed":S,"ads":"fill"}`, one line
 /// per input (`{"frame":F,"step":N,"input":"gas_down"}` ... `{"frame":F,"step":N,"axis":
 /// "Vertical","value":0.5}`), and a last line `{"frame":F,"end":true}`. Frames count from
 /// the start of the run, which always begins by loading the play scene.
@@ -36,6 +36,8 @@ struct InputRecording {
   int level = 0;
   int car = 0;
   std::uint64_t seed = 0;
+  /// The ad network's mode in the run ("fill" unless the header says otherwise).
+  std::string ads = "fill";
   std::vector<RecordedInput> inputs;
   long long endFrame = 0;
 
