@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "platform/ads/AdNetworkSettings.h"
 #include "platform/ads/AdPresenter.h"
 #include "platform/ads/StandInAdNetwork.h"
+#include "platform/ads/StandInConsentInformation.h"
 #include "platform/testing/TestWorld.h"
 
 using platform::AdError;
@@ -500,6 +502,175 @@ TEST(AdNetwork, FlakyModeFailsEveryWayOverManyRequestsAndUnknownModesAreRefused)
     EXPECT_GT(seen[outcome], 0) << static_cast<int>(outcome);
   }
   EXPECT_GT(seen[AdOutcome::Fill], 50);
+}
+
+/// A consent file in a folder of the test's own, gone afterwards.
+struct ConsentFolder {
+  ConsentFolder() {
+    folder = std::filesystem::temp_directory_path() /
+             ("parking-consent-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+  }
+  ~ConsentFolder() { std::filesystem::remove_all(folder); }
+  std::filesystem::path file() const { return folder / "consent.json"; }
+  std::filesystem::path folder;
+};
+
+platform::ConsentRequestParameters Parameters(platform::DebugGeography geography, std::vector<std::string> devices) {
+  platform::ConsentRequestParameters parameters;
+  parameters.tagForUnderAgeOfConsent = true;
+  parameters.consentDebugSettings.debugGeography = geography;
+  parameters.consentDebugSettings.testDeviceHashedIds = std::move(devices);
+  return parameters;
+}
+
+ConsentStatus Updated(AdWorld& ads, const platform::ConsentRequestParameters& parameters) {
+  bool done = false;
+  ads.network.consentInformation().Update(parameters, [&](std::optional<platform::FormError> error) {
+    EXPECT_FALSE(error);
+    done = true;
+  });
+  ads.world.AdvanceRealTime(1);
+  EXPECT_TRUE(done);
+  return ads.network.consentInformation().status();
+}
+
+TEST(AdNetworkConsent, TheDebugGeographyAppliesOnlyOnATestDevice) {
+  using platform::DebugGeography;
+  struct Case {
+    DebugGeography geography;
+    std::vector<std::string> devices;
+    ConsentStatus expected;
+  };
+  const std::vector<Case> cases = {
+      {DebugGeography::EEA, {"SIMULATOR"}, ConsentStatus::Required},
+      {DebugGeography::EEA, {platform::StandInConsentInformation::kThisDeviceHashedId}, ConsentStatus::Required},
+      {DebugGeography::NotEEA, {"SIMULATOR"}, ConsentStatus::NotRequired},
+      // Another device's id: the debug settings are ignored and the desktop is outside the EEA.
+      {DebugGeography::EEA, {"0123456789ABCDEF0123456789ABCDEF"}, ConsentStatus::NotRequired},
+      {DebugGeography::Disabled, {"SIMULATOR"}, ConsentStatus::NotRequired},
+  };
+  for (const Case& c : cases) {
+    AdWorld ads;
+    EXPECT_EQ(Updated(ads, Parameters(c.geography, c.devices)), c.expected) << c.devices[0];
+  }
+}
+
+TEST(AdNetworkConsent, TheAnswerIsKeptAcrossRunsInTheNetworksOwnFile) {
+  ConsentFolder folder;
+  platform::AdNetworkSettings settings;
+  settings.consentFile = folder.file();
+  const auto eea = Parameters(platform::DebugGeography::EEA, {"SIMULATOR", "0123456789ABCDEF0123456789ABCDEF"});
+  {
+    AdWorld ads(settings);
+    ASSERT_EQ(Updated(ads, eea), ConsentStatus::Required);
+    std::shared_ptr<platform::ConsentForm> form;
+    ads.network.consentInformation().LoadConsentForm([&](auto loaded, auto error) {
+      EXPECT_FALSE(error);
+      form = loaded;
+    });
+    ads.world.AdvanceRealTime(1);
+    ASSERT_NE(form, nullptr);
+    std::vector<std::string> dismissed;
+    form->Show([&](std::optional<platform::FormError> error) { dismissed.push_back(error ? error->message : "ok"); });
+    ASSERT_TRUE(ads.screen->form);
+    ads.screen->Answer(false);  // do not consent: an answer all the same
+    ads.world.RunFrame();
+    EXPECT_EQ(dismissed, (std::vector<std::string>{"ok"}));
+    EXPECT_EQ(ads.network.consentInformation().status(), ConsentStatus::Obtained);
+    // Not one of the game's keys.
+    EXPECT_FALSE(ads.world.store().HasKey("consented"));
+  }
+  EXPECT_TRUE(std::filesystem::exists(folder.file()));
+  EXPECT_FALSE(std::filesystem::exists(folder.file().string() + ".tmp"));
+  {
+    AdWorld ads(settings);
+    EXPECT_EQ(Updated(ads, eea), ConsentStatus::Obtained);
+    std::optional<platform::FormError> error;
+    ads.network.consentInformation().LoadConsentForm([&](auto form, auto failure) {
+      EXPECT_EQ(form, nullptr);
+      error = failure;
+    });
+    ads.world.AdvanceRealTime(1);
+    EXPECT_TRUE(error);
+    ads.network.consentInformation().Reset();
+  }
+  AdWorld ads(settings);
+  EXPECT_EQ(Updated(ads, eea), ConsentStatus::Required);
+}
+
+TEST(AdNetworkConsent, ADamagedFileIsIgnoredWithOneLineAndThePlayerIsAskedAgain) {
+  ConsentFolder folder;
+  std::filesystem::create_directories(folder.folder);
+  std::ofstream(folder.file()) << "{\"consented\": tru";
+  platform::AdNetworkSettings settings;
+  settings.consentFile = folder.file();
+  AdWorld ads(settings);
+  const auto eea = Parameters(platform::DebugGeography::EEA, {"SIMULATOR"});
+  EXPECT_EQ(Updated(ads, eea), ConsentStatus::Required);
+  EXPECT_EQ(Updated(ads, eea), ConsentStatus::Required);
+  int lines = 0;
+  for (const std::string& line : ads.world.logLines()) {
+    if (line.rfind("[Ads] the consent file ", 0) == 0) {
+      ++lines;
+      EXPECT_NE(line.find("consent.json"), std::string::npos) << line;
+      EXPECT_NE(line.find("not valid JSON"), std::string::npos) << line;
+    }
+  }
+  EXPECT_EQ(lines, 1);
+}
+
+TEST(AdNetworkShutdown, RequestsInFlightRaiseNothingAfterShutdown) {
+  for (const bool onMainThread : {false, true}) {
+    SCOPED_TRACE(onMainThread ? "main thread" : "worker");
+    std::atomic<int> callbacks{0};
+    std::shared_ptr<platform::BannerView> banner;
+    {
+      platform::AdNetworkSettings settings;
+      // On the worker the latency is wall time: long enough that nothing can come first.
+      if (!onMainThread) settings.latencySeconds = 30;
+      AdWorld ads(settings, onMainThread);
+      banner = ads.network.CreateBannerView("standin-test/banner", AdSize::Banner(), AdPosition::Top);
+      platform::BannerEvents handlers;
+      handlers.loaded = [&] { ++callbacks; };
+      banner->SetEvents(handlers);
+      banner->LoadAd({});
+      ads.network.Initialize([&](auto) { ++callbacks; });
+      for (int i = 0; i < 20; ++i) {
+        ads.network.LoadInterstitial("standin-test/interstitial", {}, [&](auto, auto) { ++callbacks; });
+        ads.network.LoadRewarded("standin-test/rewarded", {}, [&](auto, auto) { ++callbacks; });
+      }
+      ads.world.RunFrames(3);
+      ads.network.Shutdown();
+      ads.world.AdvanceRealTime(1);
+      // Calls after the shutdown are ignored safely.
+      ads.network.LoadInterstitial("standin-test/interstitial", {}, [&](auto, auto) { ++callbacks; });
+      banner->Show();
+      EXPECT_EQ(callbacks, 0);
+    }
+    // The banner outlives its network: still safe.
+    banner->LoadAd({});
+    banner->Destroy();
+    EXPECT_EQ(callbacks, 0);
+  }
+}
+
+TEST(AdNetworkShutdown, HandlersReplacedWhileTheWorkerRaises) {
+  platform::AdNetworkSettings settings;
+  settings.latencySeconds = 0.01;
+  AdWorld ads(settings, /*onMainThread=*/false);
+  std::atomic<int> loaded{0};
+  auto banner = ads.network.CreateBannerView("standin-test/banner", AdSize::Banner(), AdPosition::Top);
+  for (int i = 0; i < 50; ++i) banner->LoadAd({});
+  // Replaced over and over while the worker raises the loads.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (loaded < 50 && std::chrono::steady_clock::now() < deadline) {
+    platform::BannerEvents handlers;
+    handlers.loaded = [&loaded] { ++loaded; };
+    banner->SetEvents(handlers);
+  }
+  EXPECT_EQ(loaded, 50);
 }
 
 }  // namespace
