@@ -45,15 +45,14 @@ class AdRig {
     return std::make_unique<platform::StandInAdNetwork>(std::move(settings));
   }
 
-  /// Puts the overlays up and, with `withCoordinator`, activates the coordinator object.
-  /// `startUp`: lets the start-up run to its end (consent given, four formats loaded).
+  /// Puts the overlays up and, with `withCoordinator`, builds the coordinator object, left
+  /// dormant unless `startUp`: then it is activated and its start-up runs to its end.
   explicit AdRig(platform::TestWorld& world, bool withCoordinator = true, bool startUp = true,
                  AdSettings settings = TestSettings())
       : world_(world), network(dynamic_cast<platform::StandInAdNetwork&>(world.engine().ads())) {
     network.SetPresenter(std::make_unique<platform::AdOverlays>(world.engine()));
     if (!withCoordinator) return;
     object = &CreateAdCoordinatorObject(world.engine(), settings);
-    object->SetActive(true);
     coordinator = object->GetComponent<GoogleAdMobController>();
     if (startUp) StartUp();
   }
@@ -70,9 +69,11 @@ class AdRig {
     return settings;
   }
 
-  /// Lets the coordinator's start-up run: the network initialises, the consent form comes
-  /// up and the player consents, and the four loads go out and come back.
+  /// Activates the coordinator object (as the boot scene does) and lets its start-up run:
+  /// the network initialises, the consent form comes up and the player consents, and the
+  /// four loads go out and come back.
   void StartUp() {
+    object->SetActive(true);
     world_.AdvanceRealTime(kLatencySeconds * 2);  // initialised; the consent request is out
     for (int frame = 0; frame < 120 && !Find("ConsentButton"); ++frame) world_.RunFrame();
     if (platform::GameObject* consent = Find("ConsentButton")) world_.Press(*consent);
