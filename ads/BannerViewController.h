@@ -1,27 +1,36 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
-#include "ads/BannerPosition.h"
 #include "platform/Component.h"
+#include "platform/ads/AdTypes.h"
+#include "platform/ads/BannerView.h"
 
-/// The standard banner slot (320 x 50). Its banner loads hidden and shows only where a
-/// screen asks for it.
+/// The standard banner slot (320 x 50), created at the top. Its banner loads hidden and
+/// shows only where a screen asks for it (the top in the menu, the top right in play).
+/// Loaded once at start-up; the network refreshes what it shows by itself.
 class BannerViewController : public platform::Component {
  public:
-  std::string _adUnitId = "ca-app-pub-3940256099942544/6300978111";
+  /// Replaced by the coordinator's production unit when it runs with production ads.
+  std::string _adUnitId = "standin-test/banner";
 
-  virtual void LoadAd();
+  void CreateBannerView();
+  /// Loads an ad into the banner (creating it first if need be) and keeps it hidden.
+  void LoadAd();
   /// Moves the banner to `position` and shows it; nothing without a banner.
-  virtual void ShowAd(BannerPosition position);
-  virtual void HideAd();
-  virtual void DestroyAd();
+  void ShowAd(platform::AdPosition position);
+  void HideAd();
+  void DestroyAd();
+  void LogResponseInfo();
+  void ListenToAdEvents();
 
-  bool IsShown() const { return shown_; }
-  BannerPosition position() const { return position_; }
+  /// The banner the slot holds (null before the first load and after `DestroyAd`).
+  const platform::BannerView* bannerView() const { return _bannerView.get(); }
 
  protected:
-  bool hasBanner_ = false;
-  bool shown_ = false;
-  BannerPosition position_ = BannerPosition::Top;
+  void OnDestroy() override;
+
+ private:
+  std::shared_ptr<platform::BannerView> _bannerView;
 };

@@ -1,21 +1,38 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/ads/InterstitialAd.h"
 
-/// The interstitial slot. `ShowAd` shows a loaded interstitial and runs the callback once
-/// the player closes it; with none ready it only logs.
+/// The interstitial slot: holds at most one loaded interstitial. `ShowAd` shows it and runs
+/// the callback once the player closes it; with none ready it only logs. After each close
+/// the next one is requested; a failed load or a failure to open leaves the slot empty.
 class InterstitialAdController : public platform::Component {
  public:
-  std::string _adUnitId = "ca-app-pub-3940256099942544/1033173712";
-  /// Run when the player closes an interstitial; the last showing's callback, never cleared.
+  /// Replaced by the coordinator's production unit when it runs with production ads.
+  std::string _adUnitId = "standin-test/interstitial";
+
+ private:
+  std::shared_ptr<platform::InterstitialAd> _interstitialAd;
+
+ public:
+  /// Run when the player closes an interstitial: the last showing's callback, never cleared.
   std::function<void()> handleInterstialClosed;
 
-  virtual void LoadAd();
-  virtual void ShowAd(std::function<void()> onClosed);
+  /// Drops any held interstitial and requests a new one.
+  void LoadAd();
+  /// Shows the held interstitial and keeps `onClosed` for its close; logs an error and does
+  /// nothing else when none can be shown.
+  void ShowAd(std::function<void()> onClosed);
   /// An interstitial is held and can be shown now.
-  virtual bool IsInterLoaded() const;
-  virtual void DestroyAd();
+  bool IsInterLoaded() const;
+  void DestroyAd();
+  void LogResponseInfo();
+  void RegisterEventHandlers(const std::shared_ptr<platform::InterstitialAd>& ad);
+
+ protected:
+  void OnDestroy() override;
 };

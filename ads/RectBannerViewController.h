@@ -1,22 +1,32 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/ads/BannerView.h"
 
-/// The rectangle banner slot (300 x 250), fixed at the bottom left.
+/// The rectangle banner slot (300 x 250), fixed at the bottom left. Like the standard
+/// banner it loads hidden and is shown and hidden where it stands.
 class RectBannerViewController : public platform::Component {
  public:
-  std::string _adUnitId = "ca-app-pub-3940256099942544/6300978111";
+  /// Replaced by the coordinator's production unit when it runs with production ads.
+  std::string _adUnitId = "standin-test/banner";
 
-  virtual void LoadAd();
-  virtual void ShowAd();
-  virtual void HideAd();
-  virtual void DestroyAd();
+  void CreateBannerView();
+  void LoadAd();
+  /// Shows the banner where it is; nothing without a banner.
+  void ShowAd();
+  void HideAd();
+  void DestroyAd();
+  void LogResponseInfo();
+  void ListenToAdEvents();
 
-  bool IsShown() const { return shown_; }
+  const platform::BannerView* bannerView() const { return _rectBannerView.get(); }
 
  protected:
-  bool hasBanner_ = false;
-  bool shown_ = false;
+  void OnDestroy() override;
+
+ private:
+  std::shared_ptr<platform::BannerView> _rectBannerView;
 };

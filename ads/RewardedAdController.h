@@ -1,17 +1,34 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/ads/RewardedAd.h"
 
-/// The rewarded video slot. `ShowAd` shows a loaded video and runs the callback once the
-/// reward is earned; with none ready it only logs and the callback never runs.
+/// The rewarded video slot: holds at most one loaded video. `ShowAd` shows it and runs the
+/// callback once the reward is earned (at most once for that showing); with none ready it
+/// only logs and the callback never runs. After each close the next video is requested.
 class RewardedAdController : public platform::Component {
  public:
-  std::string _adUnitId = "ca-app-pub-3940256099942544/5224354917";
+  /// Replaced by the coordinator's production unit when it runs with production ads.
+  std::string _adUnitId = "standin-test/rewarded";
 
-  virtual void LoadAd();
-  virtual void ShowAd(std::function<void()> rewardGrantedCallBack);
-  virtual void DestroyAd();
+  /// Drops any held video and requests a new one.
+  void LoadAd();
+  /// Shows the held video with a reward handler bound to this one showing; logs an error
+  /// and does nothing else when none can be shown.
+  void ShowAd(std::function<void()> rewardGrantedCallBack);
+  /// A video is held and can be shown now.
+  bool IsRewardedLoaded() const;
+  void DestroyAd();
+  void LogResponseInfo();
+  void RegisterEventHandlers(const std::shared_ptr<platform::RewardedAd>& ad);
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  std::shared_ptr<platform::RewardedAd> _rewardedAd;
 };

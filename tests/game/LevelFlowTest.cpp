@@ -1,6 +1,7 @@
 // The play scene driven like a player: the game's own scene table, the real widgets pressed
 // through the pointer path, the car really driven into barriers and into the parking spot,
-// and the ad layer replaced by doubles the test can watch and answer.
+// and the game's real ad layer on the stand-in network, whose videos and interstitials the
+// test watches and closes through their overlays.
 //
 // Where a case is about the level controller's own rule rather than about driving, the test
 // calls the operation the car calls (DecreaseHitChances, ShowRevivePanel,
@@ -30,11 +31,12 @@
 #include "level/RevivePanel.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
+#include "platform/ads/AdOutcome.h"
 #include "platform/render/Camera.h"
 #include "platform/testing/TestWorld.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "tests/game/AdDoubles.h"
+#include "tests/game/AdRig.h"
 #include "vehicle/SimpleCarController.h"
 
 namespace {
@@ -79,15 +81,17 @@ bool Shown(const GameObject* object) { return object && object->activeSelf(); }
 class LevelFlow : public ::testing::Test {
  protected:
   void TearDown() override {
-    world.reset();  // the slots record into `ads` until the world is gone
     ads.reset();
+    world.reset();
   }
 
   /// A fresh install: an empty store, the game's scenes (each load counted) and the ad
-  /// layer, with the coordinator or with its slots alone.
-  void Install(bool withCoordinator = true, std::optional<std::uint64_t> seed = std::nullopt) {
-    world.reset();
+  /// layer, with the coordinator started up (unless left out) and every format loaded
+  /// except those `unfilled`.
+  void Install(bool withCoordinator = true, std::optional<std::uint64_t> seed = std::nullopt,
+               std::vector<platform::AdFormat> unfilled = {}) {
     ads.reset();
+    world.reset();
     loads = std::make_shared<std::array<int, 3>>();
     platform::EngineConfig config;
     const platform::SceneTable game = GameScenes(GameCatalogues::Shared());
@@ -99,9 +103,13 @@ class LevelFlow : public ::testing::Test {
                              });
     }
     if (seed) config.randomSeed = *seed;
+    config.ads = AdRig::Network();
     world = std::make_unique<platform::TestWorld>(std::move(config));
-    ads = std::make_unique<AdDoubles>(*world, withCoordinator);
+    ads = std::make_unique<AdRig>(*world, withCoordinator, false);
+    for (platform::AdFormat format : unfilled) ads->network.Script(format, platform::AdOutcome::NoFill);
+    if (withCoordinator) ads->StartUp();
   }
+  int Logged(std::string_view line) const { return world->CountLogged(line); }
 
   /// Loads the play scene as the menu's play button does, and lets it start.
   void Play() {
@@ -216,7 +224,7 @@ class LevelFlow : public ::testing::Test {
 
   std::shared_ptr<std::array<int, 3>> loads;
   std::unique_ptr<platform::TestWorld> world;
-  std::unique_ptr<AdDoubles> ads;
+  std::unique_ptr<AdRig> ads;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -238,7 +246,9 @@ TEST_F(LevelFlow, FreshInstallPlaysLevelOneWithCarZeroInForwardGear) {
   EXPECT_TRUE(Shown(level().forwardAccelObj) && Shown(level().forwardGearObj));
   EXPECT_FALSE(Shown(level().reverseAccelObj) || Shown(level().reverseGearObj) || Shown(level().reversecamViewImage));
   EXPECT_TRUE(Shown(level().gamePlayCanvas));
-  EXPECT_EQ(ads->calls, (AdCallLog{"banner.hide", "banner.show TopRight"}));
+  EXPECT_TRUE(ads->BannerShown());
+  EXPECT_EQ(ads->banner().bannerView()->position(), platform::AdPosition::TopRight) << "moved for play";
+  EXPECT_FALSE(ads->RectShown());
 }
 
 TEST_F(LevelFlow, StoredLevelInsideTheCatalogueIsPlayedAsIs) {
@@ -498,9 +508,9 @@ TEST_F(LevelFlow, TwoBarrierHitsOfferAReviveThatAWatchedVideoGrants) {
 
   world->AdvanceGameTime(kPopInSeconds);
   Press("ReviveButton");
-  EXPECT_EQ(ads->Count("rewarded.show"), 1);
+  EXPECT_EQ(Logged("Showing rewarded ad."), 1);
   EXPECT_TRUE(Shown(level().revivePanel)) << "nothing is granted before the video ends";
-  ASSERT_TRUE(ads->rewarded->WatchToTheEnd());
+  ASSERT_TRUE(ads->WatchToTheEndAndClose());
   EXPECT_TRUE(Shown(level().gamePlayCanvas));
   EXPECT_FALSE(Shown(level().revivePanel));
   ASSERT_TRUE(Shown(&level().messageBoxPanel->gameObject()));
@@ -552,8 +562,9 @@ TEST_F(LevelFlow, DeclineButtonAppearsAfterFourSecondsOfEachOfferAndDecliningFai
       break;
     }
     Press("ReviveButton");
-    ASSERT_TRUE(ads->rewarded->WatchToTheEnd());
+    ASSERT_TRUE(ads->WatchToTheEndAndClose());
     ASSERT_FALSE(Shown(level().revivePanel));
+    ads->LetTheNextAdLoad();
     world->AdvanceGameTime(o.playFor);
     EXPECT_EQ(world->CountLogged("no thanks"), noThanksBefore) << "a closed offer counts no further";
     Press("CloseButton");  // the revive message would cover the next offer's buttons
@@ -567,8 +578,9 @@ TEST_F(LevelFlow, DeclineButtonAppearsAfterFourSecondsOfEachOfferAndDecliningFai
   EXPECT_EQ(level().Player(), nullptr) << "the car is gone";
   EXPECT_EQ(level().LevelObject(), nullptr) << "the level is gone";
   EXPECT_EQ(world->engine().FindWithTag("Finish_Point"), nullptr);
-  EXPECT_EQ(ads->Count("rect.show"), 1);
-  EXPECT_EQ(ads->Count("interstitial.show"), 0) << "no interstitial on failure";
+  EXPECT_TRUE(ads->RectShown());
+  EXPECT_FALSE(ads->BannerShown());
+  EXPECT_EQ(Logged("Showing interstitial ad."), 0) << "no interstitial on failure";
 }
 
 // ---------------------------------------------------------------------------------------
@@ -602,8 +614,8 @@ TEST_F(LevelFlow, ParkingBarFillsForExactlyThreeSecondsThenTheLevelIsWon) {
   world->RunFrame();
   EXPECT_EQ(level().Player(), nullptr);
   EXPECT_EQ(level().LevelObject(), nullptr);
-  EXPECT_EQ(ads->Count("banner.hide"), 2) << "at start-up and on winning";
-  EXPECT_EQ(ads->Count("rect.show"), 1);
+  EXPECT_FALSE(ads->BannerShown()) << "hidden on winning";
+  EXPECT_TRUE(ads->RectShown());
 }
 
 TEST_F(LevelFlow, WinningPaysTheShownRewardOnce) {
@@ -645,12 +657,15 @@ TEST_F(LevelFlow, CompletionUnlocksAtTheHighestLevelAndNextMovesOn) {
     const bool unlocked = c.maxAfterWin != c.max.value_or(0);
     EXPECT_EQ(world->CountLogged("Max unlocked levels " + std::to_string(c.maxAfterWin)), unlocked ? 1 : 0);
 
+    if (ads->FullScreenShowing()) {
+      ASSERT_TRUE(ads->WatchToTheEndAndClose()) << "the win's interstitial";
+    }
     world->AdvanceGameTime(kPopInSeconds);
+    EXPECT_TRUE(ads->RectShown());
     Press("NextButton");
     EXPECT_EQ(Key("currentlevel"), c.currentAfterNext);
     EXPECT_TRUE(Shown(level().loadingCanvas));
-    EXPECT_EQ(ads->Count("rect.show"), 1);
-    EXPECT_FALSE(ads->rect->IsShown()) << "the win's rectangle banner is put away";
+    EXPECT_FALSE(ads->RectShown()) << "the win's rectangle banner is put away";
     ExpectLoadAfterTheDelay(kPlayScene, Now());
     const int expected = c.currentAfterNext < 150 ? c.currentAfterNext : -1;
     if (expected >= 0) {
@@ -671,6 +686,7 @@ TEST_F(LevelFlow, AtTheLargestLevelNumberWinningNextAndSkipKeepEveryUnlock) {
   const double giveUpAt = Now() + driver.timeLimit + kParkingSeconds + 1;
   while (!level().IsGameCompleted() && Now() < giveUpAt) world->RunFrame();
   ASSERT_TRUE(level().IsGameCompleted()) << driver.failure();
+  ASSERT_TRUE(ads->WatchToTheEndAndClose()) << "the win's interstitial";
   EXPECT_EQ(Key("maxunlockedLevels"), INT32_MAX) << "no level number past the largest, and none lost";
   EXPECT_EQ(Key("currentlevel"), INT32_MAX);
 
@@ -680,11 +696,12 @@ TEST_F(LevelFlow, AtTheLargestLevelNumberWinningNextAndSkipKeepEveryUnlock) {
   ExpectLoadAfterTheDelay(kPlayScene, Now());
   EXPECT_GE(level().CurrentLevel(), 80) << "a drawn level";
 
+  const ShownAt& loading = level().loadingCanvas->AddComponent<ShownAt>();
   Press("SkipButton");
-  ASSERT_TRUE(ads->rewarded->WatchToTheEnd());
+  ASSERT_TRUE(ads->WatchToTheEndAndClose());
   EXPECT_EQ(Key("currentlevel"), INT32_MAX);
   EXPECT_EQ(Key("maxunlockedLevels"), INT32_MAX);
-  ExpectLoadAfterTheDelay(kPlayScene, Now());
+  ExpectLoadAfterTheDelay(kPlayScene, loading.at);  // from the reward, at the video's end
   EXPECT_GE(level().CurrentLevel(), 80);
 }
 
@@ -696,18 +713,19 @@ TEST_F(LevelFlow, InterstitialIsRequestedFromTheThirdLevelOn) {
     Set("maxunlockedLevels", 200);
     Play();
     CompleteTheLevel();
-    EXPECT_EQ(ads->Count("interstitial.show"), level().CurrentLevel() >= 2 ? 1 : 0);
+    const bool due = level().CurrentLevel() >= 2;
+    EXPECT_EQ(Logged("Showing interstitial ad."), due ? 1 : 0);
+    EXPECT_EQ(ads->FullScreenShowing(), due);
   }
 }
 
 TEST_F(LevelFlow, ClosingTheWinInterstitialChangesNothing) {
   Install();
   Set("currentlevel", 2);
-  ads->interstitial->loaded = true;
   Play();
   CompleteTheLevel();
-  ASSERT_TRUE(ads->interstitial->Showing());
-  ASSERT_TRUE(ads->interstitial->Close());
+  ASSERT_TRUE(ads->FullScreenShowing());
+  ASSERT_TRUE(ads->WatchToTheEndAndClose());
   world->RunFrame();
   EXPECT_TRUE(Shown(level().gameCompleteCanvas));
   EXPECT_FALSE(Shown(level().loadingCanvas));
@@ -730,6 +748,7 @@ TEST_F(LevelFlow, SkipRewardUnlocksOnlyFromTheHighestLevelThenReloads) {
     Set("currentlevel", c.current);
     Set("maxunlockedLevels", c.max);
     Play();
+    const ShownAt& loading = level().loadingCanvas->AddComponent<ShownAt>();
     if (c.fromFailedPanel) {
       FailTheLevel();
       world->AdvanceGameTime(kPopInSeconds);
@@ -737,13 +756,13 @@ TEST_F(LevelFlow, SkipRewardUnlocksOnlyFromTheHighestLevelThenReloads) {
     } else {
       Press("SkipButton");
     }
-    EXPECT_EQ(ads->Count("rewarded.show"), 1);
+    EXPECT_EQ(Logged("Showing rewarded ad."), 1);
     EXPECT_FALSE(Shown(level().loadingCanvas)) << "nothing before the video ends";
-    ASSERT_TRUE(ads->rewarded->WatchToTheEnd());
+    ASSERT_TRUE(ads->WatchToTheEndAndClose());
     EXPECT_EQ(Key("currentlevel"), c.currentAfter);
     EXPECT_EQ(Key("maxunlockedLevels"), c.maxAfter);
     EXPECT_TRUE(Shown(level().loadingCanvas));
-    ExpectLoadAfterTheDelay(kPlayScene, Now());
+    ExpectLoadAfterTheDelay(kPlayScene, loading.at);  // from the reward, at the video's end
     if (c.currentAfter < 150) {
       EXPECT_EQ(level().levelNoTxt->text, "Level " + std::to_string(c.currentAfter + 1));
     }
@@ -755,15 +774,17 @@ TEST_F(LevelFlow, RewardsAndPressesDuringAReloadAreIgnored) {
   Set("currentlevel", 7);
   Set("maxunlockedLevels", 7);
   Play();
+  const ShownAt& loading = level().loadingCanvas->AddComponent<ShownAt>();
   Press("SkipButton");
-  Press("SkipButton");  // two videos requested; both end up granting
-  ASSERT_EQ(ads->rewarded->Playing(), 2);
-  ASSERT_TRUE(ads->rewarded->WatchToTheEnd());
-  const double reloadFrom = Now();
+  ASSERT_TRUE(ads->WatchToTheEndAndClose());
+  const double reloadFrom = loading.at;
   ASSERT_TRUE(Shown(level().loadingCanvas));
-  ASSERT_TRUE(ads->rewarded->WatchToTheEnd());
   // The loading screen covers the buttons, so a press during the wait reaches the level
-  // controller only as a direct call.
+  // controller only as a direct call: a second skip, whose video is watched to its end
+  // over the loading screen, then a replay and a home.
+  ads->LetTheNextAdLoad();
+  level().SkipLevel();
+  ASSERT_TRUE(ads->WatchToTheEndAndClose());
   level().Replay();
   level().Home();
   EXPECT_EQ(Key("currentlevel"), 8) << "the second reward and the replay are ignored";
@@ -804,22 +825,22 @@ TEST_F(LevelFlow, SettingsCloseAtOnceUnlessAnInterstitialIsShownFirst) {
   for (const Case& c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
     SCOPED_TRACE(std::string(c.coordinator ? "coordinator" : "no coordinator") +
                  (c.interstitialLoaded ? ", loaded" : ""));
-    Install(c.coordinator);
-    ads->interstitial->loaded = c.interstitialLoaded;
+    Install(c.coordinator, std::nullopt,
+            c.interstitialLoaded ? std::vector<platform::AdFormat>{} : std::vector{platform::AdFormat::Interstitial});
     Play();
     Press("SettingsButton");
     ASSERT_TRUE(Shown(level().settingsCanvas));
     Press("SettingsClose");
     if (!(c.coordinator && c.interstitialLoaded)) {
       EXPECT_FALSE(Shown(level().settingsCanvas));
-      EXPECT_EQ(ads->Count("interstitial.show"), 0);
+      EXPECT_EQ(Logged("Showing interstitial ad."), 0);
       continue;
     }
-    EXPECT_EQ(ads->Count("interstitial.show"), 1);
+    EXPECT_EQ(Logged("Showing interstitial ad."), 1);
     EXPECT_TRUE(Shown(level().settingsCanvas)) << "open until the interstitial is closed";
     world->AdvanceGameTime(2);
     EXPECT_TRUE(Shown(level().settingsCanvas));
-    ASSERT_TRUE(ads->interstitial->Close());
+    ASSERT_TRUE(ads->WatchToTheEndAndClose());
     EXPECT_FALSE(Shown(level().settingsCanvas));
   }
 }
@@ -857,8 +878,7 @@ TEST_F(LevelFlow, PopInGrowsFromNothingToFullSizeInHalfASecondEveryShowing) {
 TEST_F(LevelFlow, WithoutAVideoOrACoordinatorNothingIsGrantedAndPlayGoesOn) {
   for (bool coordinator : {true, false}) {
     SCOPED_TRACE(coordinator ? "no video ready" : "no coordinator");
-    Install(coordinator);
-    ads->rewarded->videoReady = false;
+    Install(coordinator, std::nullopt, {platform::AdFormat::Rewarded});
     Set("currentlevel", 7);
     Set("maxunlockedLevels", 7);
     Play();
@@ -880,11 +900,8 @@ TEST_F(LevelFlow, WithoutAVideoOrACoordinatorNothingIsGrantedAndPlayGoesOn) {
     EXPECT_FALSE(Shown(level().loadingCanvas)) << "no skip";
     EXPECT_EQ(Key("currentlevel"), 7);
     EXPECT_EQ(Key("maxunlockedLevels"), 7);
-    if (coordinator) {
-      EXPECT_EQ(ads->Count("rewarded.show"), 4) << "each press asked";
-    } else {
-      EXPECT_TRUE(ads->calls.empty()) << "nothing reaches a slot without the coordinator";
-    }
+    EXPECT_EQ(Logged("Rewarded ad is not ready yet."), coordinator ? 4 : 0) << "each press asked the coordinator";
+    EXPECT_EQ(Logged("Showing rewarded ad."), 0);
 
     Press("FailedHomeButton");
     ExpectLoadAfterTheDelay(kMenuScene, Now());
@@ -894,7 +911,6 @@ TEST_F(LevelFlow, WithoutAVideoOrACoordinatorNothingIsGrantedAndPlayGoesOn) {
 TEST_F(LevelFlow, WithoutACoordinatorALevelIsStillWonAndLeft) {
   Install(false);
   Set("currentlevel", 2);
-  ads->interstitial->loaded = true;
   Play();
   CompleteTheLevel();
   EXPECT_TRUE(Shown(level().gameCompleteCanvas));
@@ -904,7 +920,8 @@ TEST_F(LevelFlow, WithoutACoordinatorALevelIsStillWonAndLeft) {
   Press("ReplayButton");
   ExpectLoadAfterTheDelay(kPlayScene, Now());
   EXPECT_EQ(level().CurrentLevel(), 2);
-  EXPECT_TRUE(ads->calls.empty());
+  EXPECT_EQ(Logged("Showing interstitial ad."), 0);
+  EXPECT_EQ(Logged("Interstitial ad is not ready yet."), 0) << "nothing reaches a slot without the coordinator";
 }
 
 }  // namespace
