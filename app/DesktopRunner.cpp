@@ -13,6 +13,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/ProcessFigures.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/audio/OpenAlAudioDevice.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/render/gl/GlRenderer.h"

@@ -10,6 +10,7 @@
 #include "level/InputRecorder.h"
 #include "level/InputReplayer.h"
 #include "platform/Engine.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/store/MemoryKeyValueStore.h"
 #include "progression/ProgressKeys.h"
 

@@ -23,6 +23,7 @@
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/store/MemoryKeyValueStore.h"
 #include "platform/store/StoreOpener.h"
 #include "progression/ProgressKeys.h"

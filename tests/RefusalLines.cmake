@@ -41,7 +41,8 @@ expect(2 exact "--scene needs a build index from 0 to 2, not '7'" --scene 7)
 expect(2 exact "--frames needs a number of frames from 1 to 1000000, not '0'" --headless --frames 0)
 expect(2 exact "unknown option '\\x1b]0;x\\x07' (see parking --help)" "${escape}]0;x${bell}")
 expect(2 exact "the recording /dev/zero is larger than 64 MiB; no recording is that long" --replay /dev/zero)
-expect(1 exact "cannot write the recording /dev/full: No space left on device"
+# The level plays before the recording is written, with its ad lines in the log.
+expect(1 contains "cannot write the recording /dev/full: No space left on device"
        --headless --level 0 --frames 30 --record /dev/full)
 expect(0 contains "level index 999 is past the last of the 150 levels; as for a player who has played them all, one of the later levels is drawn at random"
        --headless --level 999 --frames 5)
