@@ -44,7 +44,7 @@ void ConsentFormOverlay::Build(GameObject& root) {
   UiFactory ui(engine_);
   const UiTheme& theme = ui.theme();
   GameObject& canvas = AdWidgets::Canvas(engine_, root, "AdConsentForm", AdWidgets::kFormSortOrder, false);
-  GameObject& window = AdWidgets::Window(ui, canvas, "ConsentWindow", {960, 600}, "Your privacy");
+  GameObject& window = AdWidgets::Window(ui, canvas, "ConsentWindow", {960, 540}, "Your privacy");
   ui.Label(window, "ConsentText", UiAnchor::Top, {0, -130}, {880, 200}, kWhy, theme.type.small, Color{1, 1, 1, 0.85f});
   const int generation = generation_;
   Button& consent = ui.TextButton(window, "ConsentButton", UiAnchor::Bottom, {-215, 50}, {400, 110}, "Consent",
