@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/ObjectTemplate.h"
 #include "platform/ads/AdNetwork.h"
+#include "platform/ads/StandInAdNetwork.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/device/DeviceServices.h"
@@ -61,6 +62,7 @@ Engine::Engine(EngineConfig config)
   if (!audio_) audio_ = std::make_unique<NullAudioDevice>();
   if (!renderer_) renderer_ = std::make_unique<NullRenderer>();
   if (!device_) device_ = std::make_unique<HeadlessDeviceServices>();
+  if (!ads_) ads_ = std::make_unique<StandInAdNetwork>();
   device_->SetQuitHandler([this] { RequestQuit(); });
   ui_ = std::make_unique<EventSystem>(*this);
   g_current = this;

@@ -24,13 +24,20 @@ struct AdFormatOdds {
 /// - "fill" (the default): initialisation succeeds and every ad fills after `latencySeconds`;
 /// - "none": initialisation succeeds and nothing fills;
 /// - "fail-init": initialisation reports no status;
-/// - "flaky": seeded random failures of every kind.
+/// - "flaky": seeded random failures of every kind: initialisation fails 1 time in 10;
+///   each load fails with a network error 1 in 10 and goes unfilled 1 in 4 of the rest; a
+///   loaded interstitial or video fails to open 1 in 8; the viewer leaves a video before
+///   its reward 1 in 4; latency 0.2 to 1.5 s.
 struct AdNetworkSettings {
   std::string mode = "fill";
   /// From a request to its result, and from initialising to ready (seconds of real time).
   double latencySeconds = 0.4;
+  /// Up to this much more latency, drawn per request (seconds of real time).
+  double latencyJitterSeconds = 0;
   /// Initialisation reports no status (nothing is ready for the rest of the run).
   bool initFails = false;
+  /// Initialisation fails with this chance (0 to 1), drawn once from the seeded numbers.
+  double initFailRate = 0;
   AdFormatOdds banner;
   AdFormatOdds interstitial;
   AdFormatOdds rewarded;

@@ -1,0 +1,62 @@
+#include "platform/ads/AdWorker.h"
+
+namespace platform {
+
+AdWorker::~AdWorker() { Stop(); }
+
+void AdWorker::Post(Clock::time_point notBefore, std::function<void()> task) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    tasks_.emplace(std::make_pair(notBefore, posted_++), std::move(task));
+    if (!thread_.joinable()) {
+      thread_ = std::thread([this] { Run(); });
+      threadId_ = thread_.get_id();
+    }
+  }
+  wake_.notify_one();
+}
+
+void AdWorker::Stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    tasks_.clear();
+  }
+  wake_.notify_all();
+  if (!thread_.joinable()) return;
+  // A handler that stops the network from the worker itself cannot join its own thread.
+  if (isWorkerThread()) {
+    thread_.detach();
+  } else {
+    thread_.join();
+  }
+}
+
+bool AdWorker::started() const {
+  std::lock_guard lock(mutex_);
+  return thread_.joinable();
+}
+
+void AdWorker::Run() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    if (tasks_.empty()) {
+      wake_.wait(lock);
+      continue;
+    }
+    const auto first = tasks_.begin();
+    if (Clock::now() < first->first.first) {
+      wake_.wait_until(lock, first->first.first);
+      continue;
+    }
+    std::function<void()> task = std::move(first->second);
+    tasks_.erase(first);
+    // Run unlocked: a task may post more work.
+    lock.unlock();
+    task();
+    lock.lock();
+  }
+}
+
+}  // namespace platform

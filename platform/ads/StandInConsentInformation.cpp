@@ -1,0 +1,76 @@
+#include "platform/ads/StandInConsentInformation.h"
+
+#include <algorithm>
+
+#include "platform/ads/StandInAdCore.h"
+#include "platform/ads/StandInConsentForm.h"
+
+namespace platform {
+
+StandInConsentInformation::StandInConsentInformation(std::shared_ptr<StandInAdCore> core)
+    : core_(std::move(core)), store_(core_->settings().consentFile) {}
+
+ConsentStatus StandInConsentInformation::StatusFor(const ConsentRequestParameters& parameters, bool stored) {
+  const ConsentDebugSettings& debug = parameters.consentDebugSettings;
+  const auto& ids = debug.testDeviceHashedIds;
+  const bool testDevice = std::find(ids.begin(), ids.end(), "SIMULATOR") != ids.end() ||
+                          std::find(ids.begin(), ids.end(), kThisDeviceHashedId) != ids.end();
+  if (testDevice && debug.debugGeography == DebugGeography::EEA) {
+    return stored ? ConsentStatus::Obtained : ConsentStatus::Required;
+  }
+  if (testDevice && debug.debugGeography == DebugGeography::NotEEA) return ConsentStatus::NotRequired;
+  // The desktop is outside the EEA.
+  return stored ? ConsentStatus::Obtained : ConsentStatus::NotRequired;
+}
+
+void StandInConsentInformation::Update(const ConsentRequestParameters& parameters,
+                                       std::function<void(std::optional<FormError>)> onDone) {
+  if (core_->isShutDown()) return;
+  const double latency = core_->outcomes().NextLatency();
+  // Read here, on the main thread: a damaged file's log line comes from the call that met it.
+  const bool stored = store_.answer().has_value();
+  std::weak_ptr<StandInConsentInformation> weak = weak_from_this();
+  core_->Request(latency, [weak, parameters, stored, onDone = std::move(onDone)]() -> AdEventQueue::Raise {
+    const auto consent = weak.lock();
+    if (!consent) return {};
+    const ConsentStatus status = consent->StatusFor(parameters, stored);
+    return [weak, status, onDone] {
+      if (const auto live = weak.lock()) live->status_ = status;
+      if (onDone) onDone(std::nullopt);
+    };
+  });
+}
+
+void StandInConsentInformation::LoadConsentForm(
+    std::function<void(std::shared_ptr<ConsentForm>, std::optional<FormError>)> onLoaded) {
+  if (core_->isShutDown()) return;
+  const double latency = core_->outcomes().NextLatency();
+  std::weak_ptr<StandInConsentInformation> weak = weak_from_this();
+  core_->Request(latency, [weak, onLoaded = std::move(onLoaded)]() -> AdEventQueue::Raise {
+    const auto consent = weak.lock();
+    if (!consent) return {};
+    if (consent->status_ != ConsentStatus::Required) {
+      const FormError error{
+          1, std::string("no consent form is needed: the consent status is ") + ConsentStatusName(consent->status_)};
+      return [onLoaded, error] {
+        if (onLoaded) onLoaded(nullptr, error);
+      };
+    }
+    std::shared_ptr<ConsentForm> form = std::make_shared<StandInConsentForm>(consent);
+    return [onLoaded, form] {
+      if (onLoaded) onLoaded(form, std::nullopt);
+    };
+  });
+}
+
+void StandInConsentInformation::Reset() {
+  store_.Forget();
+  status_ = ConsentStatus::Unknown;
+}
+
+void StandInConsentInformation::Answered(bool consented) {
+  store_.Keep(consented);
+  status_ = ConsentStatus::Obtained;
+}
+
+}  // namespace platform
