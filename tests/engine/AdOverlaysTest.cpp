@@ -7,6 +7,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/GameObject.h"
 #include "platform/Screen.h"
 #include "platform/ads/AdLayout.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/ads/AdOverlays.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/render/gl/GlRenderer.h"
@@ -493,6 +495,57 @@ TEST_F(AdOverlaysTest, ACloseCallbackMayPutUpTheNextOverlay) {
   world.RunFrame();
   EXPECT_TRUE(Shown("AdLeaveButton")) << "the next ad is the video";
   EXPECT_EQ(reports.lines, (std::vector<std::string>{"opened", "closed", "opened"}));
+}
+
+// ---------------------------------------------------------------------------------------
+// Through the stand-in network
+
+// The engine's own network puts its ads on this screen and steps it once a frame: a banner
+// sits where the game keeps room for it, and a player who watches a video to its end and
+// closes it gets the reward and the close in the frame's ad step, on the main thread.
+TEST(AdOverlaysWithTheNetworkTest, APlayerWatchesAVideoAndClosesItThroughTheStandIn) {
+  TestWorld world;
+  Engine& engine = world.engine();
+  AdNetwork& ads = engine.ads();
+  ads.SetPresenter(std::make_unique<AdOverlays>(engine));
+  ads.SetDeliverEventsOnMainThread(true);
+  const std::thread::id mainThread = std::this_thread::get_id();
+  std::vector<std::string> events;
+  bool allOnTheMainThread = true;
+  auto note = [&](std::string event) {
+    return [&, event] {
+      events.push_back(event);
+      allOnTheMainThread = allOnTheMainThread && std::this_thread::get_id() == mainThread;
+    };
+  };
+
+  std::shared_ptr<BannerView> banner =
+      ads.CreateBannerView("standin-test/banner", AdSize::Banner(), AdPosition::TopRight);
+  banner->LoadAd({});
+  banner->Show();
+  std::shared_ptr<RewardedAd> video;
+  ads.LoadRewarded("standin-test/rewarded", {},
+                   [&](std::shared_ptr<RewardedAd> ad, std::optional<AdError>) { video = std::move(ad); });
+  world.AdvanceRealTime(2);
+  ASSERT_NE(video, nullptr) << "no video loaded";
+  const Rect wanted = AdLayout::BannerRect(AdSize::Banner(), AdPosition::TopRight, engine.screen());
+  const GameObject* drawn = engine.ui().PressTargetAt(wanted.center());
+  ASSERT_NE(drawn, nullptr) << "no banner at the top right";
+  EXPECT_NEAR(UiFrameOf(*drawn).rect.x, wanted.x, 0.5f);
+
+  FullScreenEvents handlers;
+  handlers.fullScreenOpened = note("opened");
+  handlers.fullScreenClosed = note("closed");
+  video->SetEvents(handlers);
+  video->Show([&](const Reward&) { note("reward")(); });
+  world.AdvanceRealTime(5.5);
+  EXPECT_EQ(events, (std::vector<std::string>{"opened", "reward"}));
+  GameObject* close = engine.Find("AdCloseButton");
+  ASSERT_NE(close, nullptr);
+  world.Press(*close);
+  EXPECT_EQ(events, (std::vector<std::string>{"opened", "reward", "closed"}));
+  EXPECT_TRUE(allOnTheMainThread);
+  EXPECT_EQ(engine.Find("AdFullScreen"), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------
