@@ -88,7 +88,7 @@ GameObject& AdWidgets::Tag(UiFactory& ui, GameObject& parent, core::Vector2 anch
 
 Button& AdWidgets::CloseButton(UiFactory& ui, GameObject& parent, const std::string& name, core::Vector2 anchor,
                                core::Vector2 offset, float side) {
-  Button& button = ui.IconButton(parent, name, anchor, offset, {side, side}, "Close", Color{0.08f, 0.09f, 0.11f, 0.8f});
+  Button& button = ui.IconButton(parent, name, anchor, offset, {side, side}, "Cross", Color{0.08f, 0.09f, 0.11f, 0.8f});
   // Round: a pill on a square.
   button.gameObject().GetComponent<Image>()->sprite = SpriteShapes::RoundedRect(side * 0.5f, {side, side});
   return button;

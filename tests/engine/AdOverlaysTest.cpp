@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <iostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -10,11 +16,15 @@
 #include "platform/GameObject.h"
 #include "platform/Screen.h"
 #include "platform/ads/AdLayout.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/ads/AdOverlays.h"
 #include "platform/input/ScriptedInputSource.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/Screenshot.h"
 #include "platform/testing/TestWorld.h"
 #include "platform/testing/UiTestDriver.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/SpriteShapes.h"
@@ -22,6 +32,7 @@
 #include "platform/ui/UiAnchor.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiRect.h"
+#include "platform/window/SdlWindow.h"
 
 namespace platform {
 namespace {
@@ -484,6 +495,157 @@ TEST_F(AdOverlaysTest, ACloseCallbackMayPutUpTheNextOverlay) {
   world.RunFrame();
   EXPECT_TRUE(Shown("AdLeaveButton")) << "the next ad is the video";
   EXPECT_EQ(reports.lines, (std::vector<std::string>{"opened", "closed", "opened"}));
+}
+
+// ---------------------------------------------------------------------------------------
+// Through the stand-in network
+
+// The engine's own network puts its ads on this screen and steps it once a frame: a banner
+// sits where the game keeps room for it, and a player who watches a video to its end and
+// closes it gets the reward and the close in the frame's ad step, on the main thread.
+TEST(AdOverlaysWithTheNetworkTest, APlayerWatchesAVideoAndClosesItThroughTheStandIn) {
+  TestWorld world;
+  Engine& engine = world.engine();
+  AdNetwork& ads = engine.ads();
+  ads.SetPresenter(std::make_unique<AdOverlays>(engine));
+  ads.SetDeliverEventsOnMainThread(true);
+  const std::thread::id mainThread = std::this_thread::get_id();
+  std::vector<std::string> events;
+  bool allOnTheMainThread = true;
+  auto note = [&](std::string event) {
+    return [&, event] {
+      events.push_back(event);
+      allOnTheMainThread = allOnTheMainThread && std::this_thread::get_id() == mainThread;
+    };
+  };
+
+  std::shared_ptr<BannerView> banner =
+      ads.CreateBannerView("standin-test/banner", AdSize::Banner(), AdPosition::TopRight);
+  banner->LoadAd({});
+  banner->Show();
+  std::shared_ptr<RewardedAd> video;
+  ads.LoadRewarded("standin-test/rewarded", {},
+                   [&](std::shared_ptr<RewardedAd> ad, std::optional<AdError>) { video = std::move(ad); });
+  world.AdvanceRealTime(2);
+  ASSERT_NE(video, nullptr) << "no video loaded";
+  const Rect wanted = AdLayout::BannerRect(AdSize::Banner(), AdPosition::TopRight, engine.screen());
+  const GameObject* drawn = engine.ui().PressTargetAt(wanted.center());
+  ASSERT_NE(drawn, nullptr) << "no banner at the top right";
+  EXPECT_NEAR(UiFrameOf(*drawn).rect.x, wanted.x, 0.5f);
+
+  FullScreenEvents handlers;
+  handlers.fullScreenOpened = note("opened");
+  handlers.fullScreenClosed = note("closed");
+  video->SetEvents(handlers);
+  video->Show([&](const Reward&) { note("reward")(); });
+  world.AdvanceRealTime(5.5);
+  EXPECT_EQ(events, (std::vector<std::string>{"opened", "reward"}));
+  GameObject* close = engine.Find("AdCloseButton");
+  ASSERT_NE(close, nullptr);
+  world.Press(*close);
+  EXPECT_EQ(events, (std::vector<std::string>{"opened", "reward", "closed"}));
+  EXPECT_TRUE(allOnTheMainThread);
+  EXPECT_EQ(engine.Find("AdFullScreen"), nullptr);
+}
+
+// ---------------------------------------------------------------------------------------
+// Drawn
+
+/// The overlays drawn by the GL renderer off screen over a plain play screen, written as
+/// PNGs to look at (their paths are printed).
+class AdOverlayScreenshotTest : public AdOverlaysTest {
+ protected:
+  static constexpr int kWidth = 1280;
+  static constexpr int kHeight = 720;
+
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    WindowOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.hidden = true;
+    options.vsync = false;
+    auto opened = SdlWindow::Open(options);
+    window_ = opened.window.release();
+    if (!window_) skipReason_ = new std::string(opened.error);
+  }
+  static void TearDownTestSuite() {
+    delete window_;
+    window_ = nullptr;
+  }
+
+  void SetUp() override {
+    if (!window_) GTEST_SKIP() << "no GL context on this machine: " << *skipReason_;
+    window_->UpdateScreen(engine.screen());
+    auto created = GlRenderer::Create(false);
+    ASSERT_TRUE(created.renderer) << created.error;
+    (void)engine.SetRenderer(std::move(created.renderer));
+    // A stand-in for the play screen beneath: the sky, the ground and the HUD's buttons.
+    UiFactory ui(engine);
+    GameObject& canvas = ui.Canvas("PlayScreen", 0);
+    canvas.GetComponent<Canvas>()->fitSafeArea = false;
+    ui.Backdrop(canvas, "Sky", Color{0.42f, 0.62f, 0.85f, 1});
+    ui.Panel(canvas, "Ground", UiAnchor::Bottom, {0, 0}, {4000, 420}, Color{0.36f, 0.4f, 0.36f, 1});
+    ui.IconButton(canvas, "PauseButton", UiAnchor::TopRight, {-40, -40}, {110, 110}, "Pause",
+                  ui.theme().colors.neutral);
+    ui.RoundedPanel(canvas, "GasPedal", UiAnchor::BottomRight, {-60, 60}, {200, 300}, ui.theme().colors.go);
+  }
+
+  /// Draws a frame and writes it; the pixels for the checks.
+  Pixels Shot(const std::string& name) {
+    engine.RunFrame();
+    Pixels pixels = ReadScreenPixels(engine.screen().width, engine.screen().height);
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("parking-ad-" + name + ".png");
+    std::string error;
+    EXPECT_TRUE(WritePng(pixels, file, error)) << error;
+    std::cout << "[ AdOverlays ] " << file.string() << "\n";
+    return pixels;
+  }
+  static bool Near(const std::uint8_t* pixel, Color color) {
+    const float want[3] = {color.r, color.g, color.b};
+    for (int i = 0; i < 3; ++i) {
+      if (std::abs(static_cast<float>(pixel[i]) - want[i] * 255.0f) > 4.0f) return false;
+    }
+    return true;
+  }
+
+  static inline SdlWindow* window_ = nullptr;
+  static inline std::string* skipReason_ = nullptr;
+};
+
+TEST_F(AdOverlayScreenshotTest, TheRewardedVideoCoversThePlayScreen) {
+  ASSERT_TRUE(overlays.ShowFullScreen(Show(FullScreenShow::Kind::Rewarded)));
+  world.AdvanceRealTime(2.2);
+  const Pixels pixels = Shot("rewarded");
+  EXPECT_TRUE(Near(pixels.At(2, 2), PebbleGolf().background)) << "the play screen shows in the corner";
+  const Rect tag = UiFrameOf(Widget("AdTag")).rect;
+  EXPECT_TRUE(Near(pixels.At(static_cast<int>(tag.x + 3), static_cast<int>(tag.center().y)),
+                   UiTheme::Standard().colors.caution))
+      << "no yellow Ad tag";
+}
+
+TEST_F(AdOverlayScreenshotTest, TheConsentFormOverThePlayScreen) {
+  overlays.ShowBanner(1, AdSize::Banner(), AdPosition::TopRight, PebbleGolf(), {});
+  ASSERT_TRUE(overlays.ShowConsentForm([](bool) {}));
+  world.RunFrame();
+  const Pixels pixels = Shot("consent-form");
+  const std::uint8_t* sky = pixels.At(40, kHeight / 2);
+  EXPECT_LT(sky[2], 0.85f * 255 * 0.6f) << "the play screen is not dimmed behind the form";
+}
+
+TEST_F(AdOverlayScreenshotTest, BannersOverThePlayScreen) {
+  AdCreative rectangle = PebbleGolf();
+  rectangle.advertiser = "Moss & Fern";
+  rectangle.headline = "Grow a garden in 5 min";
+  rectangle.callToAction = "INSTALL";
+  rectangle.background = {0.96f, 0.94f, 0.88f, 1};
+  rectangle.accent = {0.25f, 0.55f, 0.35f, 1};
+  overlays.ShowBanner(1, AdSize::Banner(), AdPosition::TopRight, PebbleGolf(), {});
+  overlays.ShowBanner(2, AdSize::MediumRectangle(), AdPosition::BottomLeft, rectangle, {});
+  world.RunFrame();
+  const Pixels pixels = Shot("banners");
+  const Rect box = AdLayout::BannerRect(AdSize::MediumRectangle(), AdPosition::BottomLeft, engine.screen());
+  EXPECT_TRUE(Near(pixels.At(static_cast<int>(box.x + 2), static_cast<int>(box.center().y)), rectangle.background));
 }
 
 }  // namespace
