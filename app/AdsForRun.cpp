@@ -25,3 +25,9 @@ void BringUpAds(platform::Engine& engine) {
   static const AdSettings settings = AdSettingsFile::LoadShipped().settings;
   CreateAdCoordinatorObject(engine, settings).SetActive(true);
 }
+
+RunStart BringUpAdsAsTheBootSceneDoes(platform::Engine& engine) {
+  BringUpAds(engine);
+  engine.RunFrames(kBootFrames);
+  return {engine.time().frameCount(), engine.time().fixedStepCount()};
+}

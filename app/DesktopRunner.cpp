@@ -83,7 +83,10 @@ int RunWindowed(DesktopRunOptions options) {
   auto engine = std::make_unique<platform::Engine>(std::move(config));
   const int firstScene = options.level ? kPlayScene : options.scene.value_or(kBootScene);
   // The boot scene brings the ads up itself; a run that starts later does it first.
-  if (firstScene != kBootScene) BringUpAds(*engine);
+  if (firstScene != kBootScene) {
+    const RunStart start = BringUpAdsAsTheBootSceneDoes(*engine);
+    if (options.runStart) *options.runStart = start;
+  }
   (void)engine->LoadSceneAsync(firstScene);
 
   const long long shotFrame = options.screenshotFrame > 0 ? options.screenshotFrame : options.frames;

@@ -45,6 +45,9 @@ struct DesktopRunOptions {
   /// The ad network of the run. Nobody is simulated at the screen in the player's own game;
   /// any other run sets `simulatedViewer`.
   AdsForRun ads;
+  /// When set, where the run stood once the ads were up (before its first scene): a run
+  /// that starts past the boot scene brings them up as the boot scene does, first.
+  std::shared_ptr<RunStart> runStart;
   /// Extra objects for every play scene (the autopilot of the demo).
   PlaySceneExtras playSceneExtras;
   /// When set, called after every frame; returning false ends the run (a session that is over).

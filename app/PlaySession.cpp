@@ -34,10 +34,21 @@ PlaySessionResult RunPlaySession(PlaySessionOptions options) {
   auto record = options.record;
   auto replay = options.replay;
   PlaySceneExtras extras = options.extras;
-  config.scenes = GameScenes(GameCatalogues::Shared(), [record, replay, extras](platform::Engine& engine) {
+  // Filled once the ads are up, before the play scene is built.
+  auto start = std::make_shared<RunStart>();
+  config.scenes = GameScenes(GameCatalogues::Shared(), [record, replay, extras, start](platform::Engine& engine) {
     if (extras) extras(engine);
-    if (record) engine.CreateObject("InputRecorder").AddComponent<InputRecorder>().recording = record;
-    if (replay) engine.CreateObject("InputReplayer").AddComponent<InputReplayer>().recording = replay;
+    if (record) {
+      auto& recorder = engine.CreateObject("InputRecorder").AddComponent<InputRecorder>();
+      recorder.recording = record;
+      recorder.framesBefore = start->frames;
+      recorder.stepsBefore = start->steps;
+    }
+    if (replay) {
+      auto& replayer = engine.CreateObject("InputReplayer").AddComponent<InputReplayer>();
+      replayer.recording = replay;
+      replayer.framesBefore = start->frames;
+    }
   });
   if (record) {
     record->level = options.level;
@@ -48,15 +59,16 @@ PlaySessionResult RunPlaySession(PlaySessionOptions options) {
 
   config.ads = options.ads.MakeNetwork();
   platform::Engine engine(std::move(config));
-  BringUpAds(engine);
+  *start = BringUpAdsAsTheBootSceneDoes(engine);
   (void)engine.LoadSceneAsync(kPlayScene);
   PlaySessionWatch watch;
   const long long lastFrame = replay ? std::min(options.maxFrames, replay->PlaybackFrames()) : options.maxFrames;
-  while (engine.time().frameCount() < lastFrame && !watch.over()) {
+  while (engine.time().frameCount() - start->frames < lastFrame && !watch.over()) {
     engine.RunFrame();
     (void)watch.Observe(engine);
   }
   PlaySessionResult result = watch.Result(engine);
+  result.frames = engine.time().frameCount() - start->frames;
   engine.store().Flush();
   return result;
 }

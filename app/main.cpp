@@ -174,7 +174,7 @@ int RunHeadless(const CommandLine& options) {
   platform::Engine engine(std::move(config));
   const int scene = options.scene.value_or(kBootScene);
   // The boot scene brings the ads up itself; a run that starts later does it first.
-  if (scene != kBootScene) BringUpAds(engine);
+  if (scene != kBootScene) (void)BringUpAdsAsTheBootSceneDoes(engine);
   (void)engine.LoadSceneAsync(scene);
   const int frames = options.frames.value_or(kDefaultFrames);
   engine.RunFrames(frames);
@@ -283,8 +283,11 @@ int RunDrawn(const CommandLine& options) {
     desktop.ads.seed = recording->seed;
     desktop.ads.mode = recording->ads;
     if (!options.frames) desktop.frames = std::max<long long>(recording->PlaybackFrames(), 1);
-    desktop.playSceneExtras = [recording](platform::Engine& engine) {
-      engine.CreateObject("InputReplayer").AddComponent<InputReplayer>().recording = recording;
+    desktop.runStart = std::make_shared<RunStart>();
+    desktop.playSceneExtras = [recording, start = desktop.runStart](platform::Engine& engine) {
+      auto& replayer = engine.CreateObject("InputReplayer").AddComponent<InputReplayer>();
+      replayer.recording = recording;
+      replayer.framesBefore = start->frames;
     };
   }
   const int status = RunWindowed(std::move(desktop));

@@ -26,8 +26,8 @@ void InputRecorder::OnDisable() {
 void InputRecorder::Note(RecordedInput::Kind kind) {
   if (!recording) return;
   RecordedInput input;
-  input.frame = engine().time().frameCount();
-  input.step = engine().time().fixedStepCount();
+  input.frame = engine().time().frameCount() - framesBefore;
+  input.step = engine().time().fixedStepCount() - stepsBefore;
   input.kind = kind;
   recording->inputs.push_back(std::move(input));
 }
@@ -37,8 +37,8 @@ void InputRecorder::NoteAxis(const char* name, float& last) {
   if (value == last || !recording) return;
   last = value;
   RecordedInput input;
-  input.frame = engine().time().frameCount();
-  input.step = engine().time().fixedStepCount();
+  input.frame = engine().time().frameCount() - framesBefore;
+  input.step = engine().time().fixedStepCount() - stepsBefore;
   input.kind = RecordedInput::Kind::Axis;
   input.axis = name;
   input.value = value;
@@ -49,5 +49,5 @@ void InputRecorder::LateUpdate() {
   // Sampled at the end of the frame: the values the car read this frame.
   NoteAxis("Vertical", lastVertical_);
   NoteAxis("Horizontal", lastHorizontal_);
-  if (recording) recording->endFrame = engine().time().frameCount();
+  if (recording) recording->endFrame = engine().time().frameCount() - framesBefore;
 }

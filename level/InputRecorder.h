@@ -12,6 +12,10 @@ class InputRecorder : public platform::Component {
  public:
   /// Where the inputs go; it outlives the scene.
   std::shared_ptr<InputRecording> recording;
+  /// Frames and physics steps the run took before the play scene was asked for (the ads'
+  /// start-up); a recording counts from there.
+  long long framesBefore = 0;
+  long long stepsBefore = 0;
 
  protected:
   void OnEnable() override;

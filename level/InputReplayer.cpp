@@ -22,7 +22,7 @@ void Decline(GameManager& level) {
 
 void InputReplayer::Apply() {
   if (!recording) return;
-  const long long frame = engine().time().frameCount();
+  const long long frame = engine().time().frameCount() - framesBefore;
   GameManager* level = GameManager::instance.get();
   while (next_ < recording->inputs.size() && recording->inputs[next_].frame <= frame) {
     const RecordedInput& input = recording->inputs[next_++];

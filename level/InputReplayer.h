@@ -12,6 +12,9 @@
 class InputReplayer : public platform::Component {
  public:
   std::shared_ptr<const InputRecording> recording;
+  /// Frames the run took before the play scene was asked for (the ads' start-up); the
+  /// recording's frames count from there.
+  long long framesBefore = 0;
 
   bool finished() const { return recording && next_ >= recording->inputs.size(); }
 
