@@ -12,6 +12,7 @@ void InputRecorder::OnEnable() {
   SimpleCarController::OnStopBreak.Add({this, &InputRecorder::BrakeUp});
   SimpleCarController::ToggleGear.Add({this, &InputRecorder::Gear});
   RevivePanel::OnDeclined.Add({this, &InputRecorder::Decline});
+  RevivePanel::OnVideoAsked.Add({this, &InputRecorder::Revive});
 }
 
 void InputRecorder::OnDisable() {
@@ -21,6 +22,7 @@ void InputRecorder::OnDisable() {
   SimpleCarController::OnStopBreak.Remove({this, &InputRecorder::BrakeUp});
   SimpleCarController::ToggleGear.Remove({this, &InputRecorder::Gear});
   RevivePanel::OnDeclined.Remove({this, &InputRecorder::Decline});
+  RevivePanel::OnVideoAsked.Remove({this, &InputRecorder::Revive});
 }
 
 void InputRecorder::Note(RecordedInput::Kind kind) {

@@ -30,6 +30,7 @@ class InputRecorder : public platform::Component {
   void BrakeUp() { Note(RecordedInput::Kind::BrakeUp); }
   void Gear() { Note(RecordedInput::Kind::Gear); }
   void Decline() { Note(RecordedInput::Kind::DeclineRevive); }
+  void Revive() { Note(RecordedInput::Kind::Revive); }
   void NoteAxis(const char* name, float& last);
 
   float lastVertical_ = 0;

@@ -14,13 +14,14 @@ namespace {
 
 using Kind = RecordedInput::Kind;
 
-constexpr std::array<std::pair<Kind, std::string_view>, 6> kInputNames{{
+constexpr std::array<std::pair<Kind, std::string_view>, 7> kInputNames{{
     {Kind::GasDown, "gas_down"},
     {Kind::GasUp, "gas_up"},
     {Kind::BrakeDown, "brake_down"},
     {Kind::BrakeUp, "brake_up"},
     {Kind::Gear, "gear"},
     {Kind::DeclineRevive, "decline_revive"},
+    {Kind::Revive, "revive"},
 }};
 
 std::optional<Kind> KindFromName(std::string_view name) {
@@ -147,7 +148,8 @@ InputRecordingLoad ParseInputRecording(std::string_view text) {
     input.step = *step;
     if (line.contains("input")) {
       const auto kind = line["input"].is_string() ? KindFromName(line["input"].get<std::string>()) : std::nullopt;
-      if (!kind) return refuse("'input' must be one of gas_down, gas_up, brake_down, brake_up, gear, decline_revive");
+      if (!kind)
+        return refuse("'input' must be one of gas_down, gas_up, brake_down, brake_up, gear, decline_revive, revive");
       input.kind = *kind;
     } else if (line.contains("axis")) {
       if (!line["axis"].is_string() || (line["axis"] != "Vertical" && line["axis"] != "Horizontal")) {

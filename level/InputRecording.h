@@ -6,10 +6,11 @@
 #include <string_view>
 #include <vector>
 
-/// One thing the player did: a pedal or the gear button, declining the revive offer, or a new
+/// One thing the player did: a pedal or the gear button, declining the revive offer or asking
+/// for its video, or a new
 /// value of a virtual axis, with the frame and the physics step it happened in.
 struct RecordedInput {
-  enum class Kind { GasDown, GasUp, BrakeDown, BrakeUp, Gear, DeclineRevive, Axis };
+  enum class Kind { GasDown, GasUp, BrakeDown, BrakeUp, Gear, DeclineRevive, Revive, Axis };
   long long frame = 0;
   long long step = 0;
   Kind kind = Kind::Axis;

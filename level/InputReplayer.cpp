@@ -18,6 +18,12 @@ void Decline(GameManager& level) {
   if (offer && offer->nothaksButton && offer->nothaksButton->activeInHierarchy()) offer->NothanksButton();
 }
 
+/// The revive button's own action, while the offer shows (a finger could press it).
+void AskForTheVideo(GameManager& level) {
+  if (!level.revivePanel || !level.revivePanel->activeInHierarchy()) return;
+  if (RevivePanel* offer = level.revivePanel->GetComponent<RevivePanel>()) offer->ReviveButton();
+}
+
 }  // namespace
 
 void InputReplayer::Apply() {
@@ -50,6 +56,9 @@ void InputReplayer::Apply() {
         break;
       case Kind::DeclineRevive:
         Decline(*level);
+        break;
+      case Kind::Revive:
+        AskForTheVideo(*level);
         break;
       case Kind::Axis:
         break;

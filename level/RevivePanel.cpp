@@ -13,6 +13,7 @@ constexpr double kCountdownSeconds = 4;
 }
 
 core::Event<> RevivePanel::OnDeclined;
+core::Event<> RevivePanel::OnVideoAsked;
 
 void RevivePanel::OnEnable() {
   if (fillBar) fillBar->SetFillAmount(0);
@@ -42,6 +43,7 @@ void RevivePanel::NothanksButton() {
 }
 
 void RevivePanel::ReviveButton() {
+  OnVideoAsked.Raise();
   GoogleAdMobController* ads = GoogleAdMobController::Instance.get();
   if (!ads || !ads->rewardedAdController) return;
   platform::Ref<GameManager> level = GameManager::instance;

@@ -16,6 +16,8 @@ class RevivePanel : public platform::Component {
   /// Raised when the player declines an offer, before the level fails (an input recording
   /// writes it down).
   static core::Event<> OnDeclined;
+  /// Raised when the player asks for the revive video (an input recording writes it down).
+  static core::Event<> OnVideoAsked;
 
   platform::GameObject* nothaksButton = nullptr;  ///< the decline button
   platform::Image* fillBar = nullptr;             ///< the countdown bar

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -78,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecording{
             "UnknownInput",
             "{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9,\"step\":3,\"input\":\"horn\"}\n",
-            "line 2: 'input' must be one of gas_down, gas_up, brake_down, brake_up, gear, decline_revive"},
+            "line 2: 'input' must be one of gas_down, gas_up, brake_down, brake_up, gear, decline_revive, revive"},
         BadRecording{"UnknownAxis",
                      "{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9,\"step\":3,\"axis\":\"Jump\","
                      "\"value\":1}\n",
@@ -117,6 +118,9 @@ PlaySessionResult Replay(const InputRecording& recording) {
   session.car = recording.car;
   session.seed = recording.seed;
   session.replay = std::make_shared<const InputRecording>(recording);
+  // As the command line replays: the recorded ads mode, seeded like the run.
+  session.ads.mode = recording.ads;
+  session.ads.seed = recording.seed;
   return RunPlaySession(std::move(session));
 }
 
@@ -129,6 +133,35 @@ TEST(InputReplay, ADeclineCountsOnlyWhenTheDeclineButtonIsUp) {
   const PlaySessionResult early = Replay(CrashIntoTheCones(45));
   EXPECT_EQ(early.hits, 2);
   EXPECT_FALSE(early.failed);
+}
+
+// The revive offer taken: the rewarded video plays to its end and the car is revived. The
+// run, recorded as it plays, replays to the same result and the same pose to the last bit.
+TEST(InputReplay, ARunThatTakesTheReviveVideoReplaysToTheSameResult) {
+  InputRecording played = CrashIntoTheCones(600);
+  played.inputs.back().kind = RecordedInput::Kind::Revive;
+  played.endFrame = 1200;  // the video's 5 s and the close
+  auto recorded = std::make_shared<InputRecording>();
+  PlaySessionOptions session;
+  session.level = played.level;
+  session.car = played.car;
+  session.seed = played.seed;
+  session.ads.seed = played.seed;
+  session.replay = std::make_shared<const InputRecording>(played);
+  session.record = recorded;
+  const PlaySessionResult first = RunPlaySession(std::move(session));
+  EXPECT_EQ(first.hits, 0) << "the watched video revived the car: its hits are back";
+  EXPECT_FALSE(first.failed);
+  ASSERT_EQ(std::count_if(recorded->inputs.begin(), recorded->inputs.end(),
+                          [](const RecordedInput& input) { return input.kind == RecordedInput::Kind::Revive; }),
+            1);
+
+  const InputRecordingLoad load = ParseInputRecording(recorded->ToJsonLines());
+  ASSERT_TRUE(load.recording) << load.error;
+  const PlaySessionResult again = Replay(*load.recording);
+  EXPECT_EQ(again.hits, first.hits);
+  EXPECT_EQ(again.failed, first.failed);
+  EXPECT_EQ(PoseJson(again), PoseJson(first));
 }
 
 }  // namespace
