@@ -13,6 +13,10 @@ shot() {
 }
 shot level-start.png --level 25 --frames 60
 shot reversing.png --level 25 --autopilot --frames 500
-shot level-complete.png --level 25 --autopilot --frames 1800
+shot level-complete.png --level 25 --autopilot --frames 1900  # after the interstitial has been closed
 # Driven hard into the cones of Level 1 twice, then the revive offer declined.
 shot level-failed.png --replay "$here/docs/level-failed.jsonl"
+# The same crash, the revive video asked for: a second and a half into the video.
+shot rewarded-video.png --replay "$here/docs/level-revived.jsonl" --frames 700
+# From the boot scene: the consent form over the menu, before the simulated viewer answers.
+shot consent-form.png --scene 0 --frames 90
