@@ -46,8 +46,10 @@ void AdWorker::Run() {
       continue;
     }
     const auto first = tasks_.begin();
-    if (Clock::now() < first->first.first) {
-      wake_.wait_until(lock, first->first.first);
+    // A copy: the wait lets go of the lock, and a stop may clear the task meanwhile.
+    const Clock::time_point due = first->first.first;
+    if (Clock::now() < due) {
+      wake_.wait_until(lock, due);
       continue;
     }
     std::function<void()> task = std::move(first->second);

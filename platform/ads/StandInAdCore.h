@@ -67,6 +67,7 @@ class StandInAdCore : public std::enable_shared_from_this<StandInAdCore> {
   // The screen (main thread).
   void SetPresenter(std::unique_ptr<AdPresenter> presenter);
   AdPresenter* presenter() { return presenter_.get(); }
+  bool hasPresenter() const { return presenter_ != nullptr; }
   bool IsCoveringScreen() const { return presenter_ && presenter_->IsCoveringScreen(); }
   /// Puts a full-screen ad up, or says why it could not.
   std::optional<AdError> ShowFullScreen(FullScreenShow show);

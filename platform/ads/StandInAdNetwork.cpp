@@ -126,7 +126,7 @@ void StandInAdNetwork::OpenAdInspector(std::function<void(std::optional<AdError>
 void StandInAdNetwork::SetPresenter(std::unique_ptr<AdPresenter> presenter) {
   core_->SetPresenter(std::move(presenter));
 }
-bool StandInAdNetwork::hasPresenter() const { return const_cast<StandInAdCore&>(*core_).presenter() != nullptr; }
+bool StandInAdNetwork::hasPresenter() const { return core_->hasPresenter(); }
 void StandInAdNetwork::DeliverQueuedEvents(double realNow) { core_->Step(realNow); }
 void StandInAdNetwork::Shutdown() { core_->Shutdown(); }
 

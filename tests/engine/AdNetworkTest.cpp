@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -15,6 +18,7 @@
 #include "platform/ads/AdNetworkSettings.h"
 #include "platform/ads/AdPresenter.h"
 #include "platform/ads/StandInAdNetwork.h"
+#include "platform/ads/StandInConsentInformation.h"
 #include "platform/testing/TestWorld.h"
 
 using platform::AdError;
@@ -248,6 +252,425 @@ TEST(AdNetwork, AnInterstitialOpensOnceAndItsCloseIsRaisedInTheFrameItWasPressed
   ads.world.AdvanceRealTime(2);
   EXPECT_EQ(events.size(), 4u);
   EXPECT_FALSE(ad->CanShowAd());
+}
+
+TEST(AdNetwork, AFullScreenAdIsRefusedWhileAnotherCoversTheScreen) {
+  AdWorld ads;
+  auto first = ads.LoadInterstitial();
+  auto second = ads.LoadInterstitial();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  std::vector<std::string> events;
+  second->SetEvents(Recording(events));
+  first->Show();
+  EXPECT_FALSE(second->CanShowAd());
+  second->Show();
+  ads.world.RunFrame();
+  EXPECT_EQ(events, (std::vector<std::string>{"failed to open: code 6: another ad covers the screen"}));
+  ads.screen->Close();
+  // Refused counts as its one showing.
+  EXPECT_FALSE(second->CanShowAd());
+}
+
+TEST(AdNetwork, AFailureToOpenReportsThatAndNothingElse) {
+  struct Case {
+    const char* name;
+    bool scripted;  // the ad fails to open, or there is no screen to show on
+    const char* expected;
+  };
+  for (const Case& c : {Case{"scripted", true, "failed to open: code 4: the ad could not open"},
+                        Case{"no screen", false, "failed to open: code 5: there is no screen to show on"}}) {
+    SCOPED_TRACE(c.name);
+    AdWorld ads;
+    if (c.scripted) {
+      ads.network.Script(AdFormat::Rewarded, AdOutcome::FailToOpen);
+    } else {
+      ads.network.SetPresenter(nullptr);
+    }
+    auto video = ads.LoadRewarded();
+    ASSERT_NE(video, nullptr);
+    std::vector<std::string> events;
+    video->SetEvents(Recording(events));
+    bool rewarded = false;
+    video->Show([&](const platform::Reward&) { rewarded = true; });
+    ads.world.AdvanceRealTime(6);
+    EXPECT_EQ(events, (std::vector<std::string>{c.expected}));
+    EXPECT_FALSE(rewarded);
+  }
+}
+
+TEST(AdNetwork, ARewardComesAtMostOnceAndNeverAfterTheViewerLeft) {
+  AdWorld ads;
+  ads.network.Script(AdFormat::Rewarded, AdOutcome::Fill);
+  ads.network.Script(AdFormat::Rewarded, AdOutcome::LeaveBeforeReward);
+
+  auto watched = ads.LoadRewarded();
+  ASSERT_NE(watched, nullptr);
+  std::vector<platform::Reward> rewards;
+  watched->Show([&](const platform::Reward& reward) { rewards.push_back(reward); });
+  EXPECT_LT(ads.screen->fullScreen->viewerLeavesAtSeconds, 0);
+  ads.screen->WatchToTheEnd();
+  ads.screen->WatchToTheEnd();
+  ads.world.RunFrame();
+  ASSERT_EQ(rewards.size(), 1u);
+  EXPECT_EQ(rewards[0].amount, 10);
+  EXPECT_EQ(rewards[0].type, "coins");
+  ads.screen->Close();
+
+  auto left = ads.LoadRewarded();
+  ASSERT_NE(left, nullptr);
+  rewards.clear();
+  std::vector<std::string> events;
+  left->SetEvents(Recording(events));
+  left->Show([&](const platform::Reward& reward) { rewards.push_back(reward); });
+  // The screen is told when the simulated viewer leaves: before the reward.
+  const double leavesAt = ads.screen->fullScreen->viewerLeavesAtSeconds;
+  EXPECT_GE(leavesAt, 0);
+  EXPECT_LT(leavesAt, ads.screen->fullScreen->videoSeconds);
+  ads.screen->Close();
+  ads.screen->WatchToTheEnd();  // a late countdown after the close
+  ads.world.AdvanceRealTime(1);
+  EXPECT_TRUE(rewards.empty());
+  EXPECT_EQ(events.back(), "closed");
+}
+
+TEST(AdNetwork, ABannerIsDrawnWhereAskedOnceLoadedAndItsImpressionIsRecordedOnce) {
+  AdWorld ads;
+  auto banner = ads.network.CreateBannerView("standin-test/banner", AdSize::Banner(), AdPosition::Top);
+  std::vector<std::string> events;
+  platform::BannerEvents handlers;
+  handlers.loaded = [&] { events.push_back("loaded"); };
+  handlers.impressionRecorded = [&] { events.push_back("impression"); };
+  handlers.paid = [&](const platform::AdValue&) { events.push_back("paid"); };
+  handlers.clicked = [&] { events.push_back("clicked"); };
+  banner->SetEvents(handlers);
+  banner->LoadAd({});
+  banner->Hide();
+  banner->Show();
+  // Asked to show, but nothing is drawn before an ad has loaded.
+  EXPECT_TRUE(ads.screen->banners.empty());
+  ads.world.AdvanceRealTime(0.5);
+  ASSERT_EQ(ads.screen->banners.size(), 1u);
+  RecordingPresenter::Banner& drawn = ads.screen->banners.begin()->second;
+  EXPECT_EQ(drawn.position, AdPosition::Top);
+  EXPECT_EQ(drawn.size, AdSize::Banner());
+  EXPECT_TRUE(drawn.visible);
+  EXPECT_EQ(events, (std::vector<std::string>{"loaded", "impression", "paid"}));
+  ASSERT_TRUE(banner->GetResponseInfo());
+  EXPECT_FALSE(banner->GetResponseInfo()->adapter.empty());
+
+  banner->SetPosition(AdPosition::TopRight);
+  EXPECT_EQ(drawn.position, AdPosition::TopRight);
+  banner->Hide();
+  EXPECT_FALSE(drawn.visible);
+  banner->Show();
+  EXPECT_TRUE(drawn.visible);
+  drawn.onClicked();
+  ads.world.RunFrame();
+  // Shown again: the same ad, no second impression.
+  EXPECT_EQ(events, (std::vector<std::string>{"loaded", "impression", "paid", "clicked"}));
+
+  banner->Destroy();
+  EXPECT_TRUE(ads.screen->banners.empty());
+  banner->Show();
+  banner->LoadAd({});
+  ads.world.AdvanceRealTime(1);
+  EXPECT_TRUE(ads.screen->banners.empty());
+  EXPECT_EQ(events.size(), 4u);
+}
+
+TEST(AdNetwork, TheInspectorListsEachAdWithItsState) {
+  AdWorld ads;
+  auto banner = ads.network.CreateBannerView("standin-test/banner", AdSize::MediumRectangle(), AdPosition::BottomLeft);
+  banner->LoadAd({});
+  banner->Show();
+  ads.network.Script(AdFormat::Rewarded, AdOutcome::NoFill);
+  auto interstitial = ads.LoadInterstitial();
+  EXPECT_EQ(ads.LoadRewarded(), nullptr);
+  std::vector<std::string> results;
+  ads.network.OpenAdInspector(
+      [&](std::optional<AdError> error) { results.push_back(error ? error->ToString() : "ok"); });
+  EXPECT_EQ(ads.screen->inspectorLines,
+            (std::vector<std::string>{"Banner standin-test/banner (300 x 250): loaded, shown at bottom left",
+                                      "Interstitial standin-test/interstitial: loaded",
+                                      "Rewarded standin-test/rewarded: failed: code 3: no fill"}));
+  // Covered by the inspector itself: a second one cannot open.
+  ads.network.OpenAdInspector(
+      [&](std::optional<AdError> error) { results.push_back(error ? error->ToString() : "ok"); });
+  ads.world.RunFrame();
+  auto closed = ads.screen->inspectorClosed;
+  ads.screen->inspectorClosed = nullptr;
+  closed();
+  ads.world.RunFrame();
+  EXPECT_EQ(results, (std::vector<std::string>{"code 6: another ad covers the screen", "ok"}));
+}
+
+/// Every event of a short session, with the frame it came in.
+std::vector<std::string> Session(std::uint64_t seed) {
+  auto settings = platform::AdNetworkSettings::ForMode("flaky");
+  settings->seed = seed;
+  AdWorld ads(*settings);
+  std::vector<std::string> log;
+  std::vector<std::string> shown;
+  const auto frame = [&] { return std::to_string(ads.world.time().frameCount()) + " "; };
+  ads.network.Initialize([&](auto status) { log.push_back(frame() + (status ? "ready" : "no status")); });
+  for (int i = 0; i < 12; ++i) {
+    ads.network.LoadInterstitial("standin-test/interstitial", {}, [&, i](auto ad, std::optional<AdError> error) {
+      log.push_back(frame() + "interstitial " + std::to_string(i) + (error ? " " + error->ToString() : " loaded"));
+      if (!ad) return;
+      ad->SetEvents(Recording(shown));
+      ad->Show();
+      ads.screen->Close();
+    });
+    ads.world.RunFrames(7);
+  }
+  ads.world.AdvanceRealTime(3);
+  log.insert(log.end(), shown.begin(), shown.end());
+  return log;
+}
+
+TEST(AdNetwork, TheSameSeedGivesTheSameEventsInTheSameFrames) {
+  const auto first = Session(99);
+  EXPECT_GT(first.size(), 13u);
+  EXPECT_EQ(Session(99), first);
+  EXPECT_NE(Session(100), first);
+}
+
+struct ModeCase {
+  const char* mode;
+  bool initialises;
+  bool fills;
+};
+
+class AdNetworkModes : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(AdNetworkModes, InitialiseAndLoadEachFormat) {
+  const ModeCase c = GetParam();
+  auto settings = platform::AdNetworkSettings::ForMode(c.mode);
+  ASSERT_TRUE(settings);
+  AdWorld ads(*settings);
+  std::optional<bool> initialised;
+  ads.network.Initialize([&](auto status) {
+    initialised = status.has_value();
+    if (status) {
+      EXPECT_FALSE(status->adapters.empty());
+    }
+  });
+  ads.world.AdvanceRealTime(1);
+  EXPECT_EQ(initialised, c.initialises);
+
+  auto banner = ads.network.CreateBannerView("standin-test/banner", AdSize::Banner(), AdPosition::Top);
+  std::optional<std::string> bannerResult;
+  platform::BannerEvents handlers;
+  handlers.loaded = [&] { bannerResult = "loaded"; };
+  handlers.loadFailed = [&](const AdError& error) { bannerResult = error.ToString(); };
+  banner->SetEvents(handlers);
+  banner->LoadAd({});
+  std::optional<AdError> interstitialError;
+  const bool interstitial = ads.LoadInterstitial(&interstitialError) != nullptr;
+  const bool rewarded = ads.LoadRewarded() != nullptr;
+  ads.world.AdvanceRealTime(1);
+  EXPECT_EQ(interstitial, c.fills);
+  EXPECT_EQ(rewarded, c.fills);
+  EXPECT_EQ(bannerResult, c.fills ? "loaded" : "code 3: no fill");
+  if (!c.fills) {
+    EXPECT_EQ(interstitialError->ToString(), "code 3: no fill");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AdNetwork, AdNetworkModes,
+                         ::testing::Values(ModeCase{"fill", true, true}, ModeCase{"none", true, false},
+                                           ModeCase{"fail-init", false, true}),
+                         [](const auto& info) {
+                           std::string name = info.param.mode;
+                           name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                           return name;
+                         });
+
+TEST(AdNetwork, FlakyModeFailsEveryWayOverManyRequestsAndUnknownModesAreRefused) {
+  EXPECT_FALSE(platform::AdNetworkSettings::ForMode("always"));
+  EXPECT_STREQ(platform::AdNetworkSettings::ModeNames(), "fill, none, fail-init, flaky");
+  auto settings = platform::AdNetworkSettings::ForMode("flaky");
+  AdWorld ads(*settings);
+  for (int i = 0; i < 200; ++i) {
+    ads.network.LoadRewarded("standin-test/rewarded", {}, [](auto, auto) {});
+  }
+  std::map<AdOutcome, int> seen;
+  for (const auto& request : ads.network.requests()) ++seen[request.outcome];
+  for (AdOutcome outcome : {AdOutcome::Fill, AdOutcome::NoFill, AdOutcome::LoadError, AdOutcome::FailToOpen,
+                            AdOutcome::LeaveBeforeReward}) {
+    EXPECT_GT(seen[outcome], 0) << static_cast<int>(outcome);
+  }
+  EXPECT_GT(seen[AdOutcome::Fill], 50);
+}
+
+/// A consent file in a folder of the test's own, gone afterwards.
+struct ConsentFolder {
+  ConsentFolder() {
+    folder = std::filesystem::temp_directory_path() /
+             ("parking-consent-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+  }
+  ~ConsentFolder() { std::filesystem::remove_all(folder); }
+  std::filesystem::path file() const { return folder / "consent.json"; }
+  std::filesystem::path folder;
+};
+
+platform::ConsentRequestParameters Parameters(platform::DebugGeography geography, std::vector<std::string> devices) {
+  platform::ConsentRequestParameters parameters;
+  parameters.tagForUnderAgeOfConsent = true;
+  parameters.consentDebugSettings.debugGeography = geography;
+  parameters.consentDebugSettings.testDeviceHashedIds = std::move(devices);
+  return parameters;
+}
+
+ConsentStatus Updated(AdWorld& ads, const platform::ConsentRequestParameters& parameters) {
+  bool done = false;
+  ads.network.consentInformation().Update(parameters, [&](std::optional<platform::FormError> error) {
+    EXPECT_FALSE(error);
+    done = true;
+  });
+  ads.world.AdvanceRealTime(1);
+  EXPECT_TRUE(done);
+  return ads.network.consentInformation().status();
+}
+
+TEST(AdNetworkConsent, TheDebugGeographyAppliesOnlyOnATestDevice) {
+  using platform::DebugGeography;
+  struct Case {
+    DebugGeography geography;
+    std::vector<std::string> devices;
+    ConsentStatus expected;
+  };
+  const std::vector<Case> cases = {
+      {DebugGeography::EEA, {"SIMULATOR"}, ConsentStatus::Required},
+      {DebugGeography::EEA, {platform::StandInConsentInformation::kThisDeviceHashedId}, ConsentStatus::Required},
+      {DebugGeography::NotEEA, {"SIMULATOR"}, ConsentStatus::NotRequired},
+      // Another device's id: the debug settings are ignored and the desktop is outside the EEA.
+      {DebugGeography::EEA, {"0123456789ABCDEF0123456789ABCDEF"}, ConsentStatus::NotRequired},
+      {DebugGeography::Disabled, {"SIMULATOR"}, ConsentStatus::NotRequired},
+  };
+  for (const Case& c : cases) {
+    AdWorld ads;
+    EXPECT_EQ(Updated(ads, Parameters(c.geography, c.devices)), c.expected) << c.devices[0];
+  }
+}
+
+TEST(AdNetworkConsent, TheAnswerIsKeptAcrossRunsInTheNetworksOwnFile) {
+  ConsentFolder folder;
+  platform::AdNetworkSettings settings;
+  settings.consentFile = folder.file();
+  const auto eea = Parameters(platform::DebugGeography::EEA, {"SIMULATOR", "0123456789ABCDEF0123456789ABCDEF"});
+  {
+    AdWorld ads(settings);
+    ASSERT_EQ(Updated(ads, eea), ConsentStatus::Required);
+    std::shared_ptr<platform::ConsentForm> form;
+    ads.network.consentInformation().LoadConsentForm([&](auto loaded, auto error) {
+      EXPECT_FALSE(error);
+      form = loaded;
+    });
+    ads.world.AdvanceRealTime(1);
+    ASSERT_NE(form, nullptr);
+    std::vector<std::string> dismissed;
+    form->Show([&](std::optional<platform::FormError> error) { dismissed.push_back(error ? error->message : "ok"); });
+    ASSERT_TRUE(ads.screen->form);
+    ads.screen->Answer(false);  // do not consent: an answer all the same
+    ads.world.RunFrame();
+    EXPECT_EQ(dismissed, (std::vector<std::string>{"ok"}));
+    EXPECT_EQ(ads.network.consentInformation().status(), ConsentStatus::Obtained);
+    // Not one of the game's keys.
+    EXPECT_FALSE(ads.world.store().HasKey("consented"));
+  }
+  EXPECT_TRUE(std::filesystem::exists(folder.file()));
+  EXPECT_FALSE(std::filesystem::exists(folder.file().string() + ".tmp"));
+  {
+    AdWorld ads(settings);
+    EXPECT_EQ(Updated(ads, eea), ConsentStatus::Obtained);
+    std::optional<platform::FormError> error;
+    ads.network.consentInformation().LoadConsentForm([&](auto form, auto failure) {
+      EXPECT_EQ(form, nullptr);
+      error = failure;
+    });
+    ads.world.AdvanceRealTime(1);
+    EXPECT_TRUE(error);
+    ads.network.consentInformation().Reset();
+  }
+  AdWorld ads(settings);
+  EXPECT_EQ(Updated(ads, eea), ConsentStatus::Required);
+}
+
+TEST(AdNetworkConsent, ADamagedFileIsIgnoredWithOneLineAndThePlayerIsAskedAgain) {
+  ConsentFolder folder;
+  std::filesystem::create_directories(folder.folder);
+  std::ofstream(folder.file()) << "{\"consented\": tru";
+  platform::AdNetworkSettings settings;
+  settings.consentFile = folder.file();
+  AdWorld ads(settings);
+  const auto eea = Parameters(platform::DebugGeography::EEA, {"SIMULATOR"});
+  EXPECT_EQ(Updated(ads, eea), ConsentStatus::Required);
+  EXPECT_EQ(Updated(ads, eea), ConsentStatus::Required);
+  int lines = 0;
+  for (const std::string& line : ads.world.logLines()) {
+    if (line.rfind("[Ads] the consent file ", 0) == 0) {
+      ++lines;
+      EXPECT_NE(line.find("consent.json"), std::string::npos) << line;
+      EXPECT_NE(line.find("not valid JSON"), std::string::npos) << line;
+    }
+  }
+  EXPECT_EQ(lines, 1);
+}
+
+TEST(AdNetworkShutdown, RequestsInFlightRaiseNothingAfterShutdown) {
+  for (const bool onMainThread : {false, true}) {
+    SCOPED_TRACE(onMainThread ? "main thread" : "worker");
+    std::atomic<int> callbacks{0};
+    std::shared_ptr<platform::BannerView> banner;
+    {
+      platform::AdNetworkSettings settings;
+      // On the worker the latency is wall time: long enough that nothing can come first.
+      if (!onMainThread) settings.latencySeconds = 30;
+      AdWorld ads(settings, onMainThread);
+      banner = ads.network.CreateBannerView("standin-test/banner", AdSize::Banner(), AdPosition::Top);
+      platform::BannerEvents handlers;
+      handlers.loaded = [&] { ++callbacks; };
+      banner->SetEvents(handlers);
+      banner->LoadAd({});
+      ads.network.Initialize([&](auto) { ++callbacks; });
+      for (int i = 0; i < 20; ++i) {
+        ads.network.LoadInterstitial("standin-test/interstitial", {}, [&](auto, auto) { ++callbacks; });
+        ads.network.LoadRewarded("standin-test/rewarded", {}, [&](auto, auto) { ++callbacks; });
+      }
+      ads.world.RunFrames(3);
+      ads.network.Shutdown();
+      ads.world.AdvanceRealTime(1);
+      // Calls after the shutdown are ignored safely.
+      ads.network.LoadInterstitial("standin-test/interstitial", {}, [&](auto, auto) { ++callbacks; });
+      banner->Show();
+      EXPECT_EQ(callbacks, 0);
+    }
+    // The banner outlives its network: still safe.
+    banner->LoadAd({});
+    banner->Destroy();
+    EXPECT_EQ(callbacks, 0);
+  }
+}
+
+TEST(AdNetworkShutdown, HandlersReplacedWhileTheWorkerRaises) {
+  platform::AdNetworkSettings settings;
+  settings.latencySeconds = 0.01;
+  AdWorld ads(settings, /*onMainThread=*/false);
+  std::atomic<int> loaded{0};
+  auto banner = ads.network.CreateBannerView("standin-test/banner", AdSize::Banner(), AdPosition::Top);
+  for (int i = 0; i < 50; ++i) banner->LoadAd({});
+  // Replaced over and over while the worker raises the loads.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (loaded < 50 && std::chrono::steady_clock::now() < deadline) {
+    platform::BannerEvents handlers;
+    handlers.loaded = [&loaded] { ++loaded; };
+    banner->SetEvents(handlers);
+  }
+  EXPECT_EQ(loaded, 50);
 }
 
 }  // namespace
