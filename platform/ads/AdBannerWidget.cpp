@@ -42,7 +42,7 @@ void BuildStrip(UiFactory& ui, GameObject& banner, const AdCreative& creative, c
   ui.Label(banner, "AdHeadline", UiAnchor::Left, {textLeft, -size.y * 0.19f}, {textWidth, size.y * 0.36f},
            creative.headline, static_cast<int>(size.y * 0.23f), Faded(ink, 0.8f), TextAnchor::MiddleLeft);
   AdWidgets::CallToAction(ui, banner, creative, UiAnchor::Right, {-7, 0}, {ctaWidth, size.y * 0.6f});
-  AdWidgets::Tag(ui, banner, UiAnchor::TopLeft, {2, -2}, {17, 11});
+  AdWidgets::Tag(ui, banner, UiAnchor::TopLeft, {2, -2}, {20, 13});
 }
 
 /// The box (300 x 250): a picture band with the mark, the name, the line and the call to action.
@@ -50,7 +50,7 @@ void BuildBox(UiFactory& ui, GameObject& banner, const AdCreative& creative, cor
   const Color ink = AdWidgets::InkOn(creative.background);
   const float band = size.y * 0.48f;
   Image& picture = ui.RoundedPanel(banner, "AdPicture", UiAnchor::Top, {0, -10}, {size.x - 20, band},
-                                   AdWidgets::Tint(creative.background, 0.14f), 6);
+                                   AdWidgets::Tint(creative.background, ink == Color::white() ? 0.14f : -0.06f), 6);
   picture.raycastTarget = false;
   AdWidgets::Mark(ui, picture.gameObject(), "AdMark", creative, UiAnchor::Centre, {0, 0}, band * 0.6f);
   ui.Label(banner, "AdAdvertiser", UiAnchor::Top, {0, -band - 16}, {size.x - 20, 30}, creative.advertiser, 22, ink);

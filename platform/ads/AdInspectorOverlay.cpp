@@ -18,7 +18,7 @@ constexpr float kTextWidth = 920;    // (reference units)
 constexpr float kLineShare = 1.25f;  // a line's height, of its type size
 /// A character's width, of its type size, for the widest lines the font draws; a guess
 /// on the wide side, since the font is only measured where it is drawn.
-constexpr float kCharShare = 0.6f;
+constexpr float kCharShare = 0.52f;
 constexpr int kMaxLinesAtFullSize = 12;
 
 }  // namespace
@@ -61,8 +61,8 @@ void AdInspectorOverlay::Build(GameObject& root) {
   const float textHeight = static_cast<float>(count) * static_cast<float>(size) * kLineShare;
 
   GameObject& canvas = AdWidgets::Canvas(engine_, root, "AdInspector", AdWidgets::kFormSortOrder, false);
-  const float height = 130 + textHeight + 170;
-  GameObject& window = ui.Window(canvas, "InspectorWindow", {kWidth, height}, "Ad inspector");
+  const float height = 130 + textHeight + 180;
+  GameObject& window = AdWidgets::Window(ui, canvas, "InspectorWindow", {kWidth, height}, "Ad inspector");
   ui.Label(window, "InspectorLines", UiAnchor::Top, {0, -130}, {kTextWidth, textHeight}, text, size, theme.colors.light,
            TextAnchor::UpperLeft);
   const int generation = generation_;

@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerReceiver.h"
 #include "platform/ui/SpriteShapes.h"
 #include "platform/ui/UiAnchor.h"
 #include "platform/ui/UiFactory.h"
@@ -40,6 +41,18 @@ GameObject& AdWidgets::Canvas(Engine& engine, GameObject& root, const std::strin
   canvas.sortOrder = sortOrder;
   canvas.fitSafeArea = fitSafeArea;
   return object;
+}
+
+void AdWidgets::TakePresses(GameObject& backdrop) { backdrop.AddComponent<PointerReceiver>(); }
+
+GameObject& AdWidgets::Window(UiFactory& ui, GameObject& canvas, const std::string& name, core::Vector2 size,
+                              const std::string& title) {
+  GameObject& window = ui.Window(canvas, name, size, title);
+  TakePresses(window);
+  for (Transform* child : canvas.transform().children()) {
+    if (child->gameObject().name() == name + "Backdrop") TakePresses(child->gameObject());
+  }
+  return window;
 }
 
 bool AdWidgets::Alive(const Ref<GameObject>& object) { return object && !object->IsDestroying(); }
@@ -75,7 +88,7 @@ GameObject& AdWidgets::Tag(UiFactory& ui, GameObject& parent, core::Vector2 anch
 
 Button& AdWidgets::CloseButton(UiFactory& ui, GameObject& parent, const std::string& name, core::Vector2 anchor,
                                core::Vector2 offset, float side) {
-  Button& button = ui.IconButton(parent, name, anchor, offset, {side, side}, "Close", Color{0.08f, 0.09f, 0.11f, 0.8f});
+  Button& button = ui.IconButton(parent, name, anchor, offset, {side, side}, "Cross", Color{0.08f, 0.09f, 0.11f, 0.8f});
   // Round: a pill on a square.
   button.gameObject().GetComponent<Image>()->sprite = SpriteShapes::RoundedRect(side * 0.5f, {side, side});
   return button;

@@ -26,6 +26,14 @@ class AdWidgets {
   /// A canvas under `root` (kept across loads with it).
   static GameObject& Canvas(Engine& engine, GameObject& root, const std::string& name, int sortOrder, bool fitSafeArea);
 
+  /// Makes a backdrop answer presses itself, so they end there and `EventSystem::
+  /// PressTargetAt` names it (a press on a plain image finds no one to answer it).
+  static void TakePresses(GameObject& backdrop);
+
+  /// The theme's modal window on `canvas`; it and its backdrop take the presses.
+  static GameObject& Window(UiFactory& ui, GameObject& canvas, const std::string& name, core::Vector2 size,
+                            const std::string& title);
+
   /// The object exists and is not on its way out.
   static bool Alive(const Ref<GameObject>& object);
   /// Takes the object off the screen at once (its removal waits for the frame's end) and

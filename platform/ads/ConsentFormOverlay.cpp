@@ -44,14 +44,14 @@ void ConsentFormOverlay::Build(GameObject& root) {
   UiFactory ui(engine_);
   const UiTheme& theme = ui.theme();
   GameObject& canvas = AdWidgets::Canvas(engine_, root, "AdConsentForm", AdWidgets::kFormSortOrder, false);
-  GameObject& window = ui.Window(canvas, "ConsentWindow", {960, 680}, "Your privacy");
-  ui.Label(window, "ConsentText", UiAnchor::Centre, {0, 45}, {880, 260}, kWhy, theme.type.small, Color{1, 1, 1, 0.85f});
+  GameObject& window = AdWidgets::Window(ui, canvas, "ConsentWindow", {960, 540}, "Your privacy");
+  ui.Label(window, "ConsentText", UiAnchor::Top, {0, -130}, {880, 200}, kWhy, theme.type.small, Color{1, 1, 1, 0.85f});
   const int generation = generation_;
-  Button& consent = ui.TextButton(window, "ConsentButton", UiAnchor::Bottom, {-215, 55}, {400, 110}, "Consent",
+  Button& consent = ui.TextButton(window, "ConsentButton", UiAnchor::Bottom, {-215, 50}, {400, 110}, "Consent",
                                   theme.colors.action, [this, generation] {
                                     if (generation == generation_) Answer(true);
                                   });
-  Button& doNotConsent = ui.TextButton(window, "DoNotConsentButton", UiAnchor::Bottom, {215, 55}, {400, 110},
+  Button& doNotConsent = ui.TextButton(window, "DoNotConsentButton", UiAnchor::Bottom, {215, 50}, {400, 110},
                                        "Do not consent", theme.colors.neutral, [this, generation] {
                                          if (generation == generation_) Answer(false);
                                        });

@@ -23,6 +23,8 @@ namespace {
 
 constexpr float kMargin = 40;      // from the safe area's edges (reference units)
 constexpr float kCloseSide = 110;  // (reference units)
+/// The middle of the top row (the tag, the countdown, the buttons), down from the top (reference units).
+constexpr float kTopRow = kMargin + kCloseSide * 0.5f;
 constexpr Color kChrome{0.08f, 0.09f, 0.11f, 0.8f};
 
 /// Runs a callback taken out of its show first, since it may start the next one.
@@ -94,8 +96,8 @@ void FullScreenAdOverlay::Build(GameObject& root) {
   // The backdrop reaches the screen's edges and takes every press there; the ad's own
   // parts sit on a canvas above it that keeps to the safe area.
   GameObject& canvas = AdWidgets::Canvas(engine_, root, "AdFullScreen", AdWidgets::kFullScreenSortOrder, false);
-  ui.Backdrop(canvas, "AdFullScreenBackdrop", creative.background);
-  const Color glow{creative.accent.r, creative.accent.g, creative.accent.b, 0.1f};
+  AdWidgets::TakePresses(ui.Backdrop(canvas, "AdFullScreenBackdrop", creative.background).gameObject());
+  const Color glow{creative.accent.r, creative.accent.g, creative.accent.b, 0.08f};
   for (const auto& [name, anchor, side] : {std::tuple{"AdGlowHigh", core::Vector2{0.12f, 0.85f}, 900.0f},
                                            std::tuple{"AdGlowLow", core::Vector2{0.92f, 0.1f}, 1300.0f}}) {
     Image& disc = ui.Panel(canvas, name, anchor, {0, 0}, {side, side}, glow);
@@ -107,7 +109,7 @@ void FullScreenAdOverlay::Build(GameObject& root) {
   GameObject& content =
       AdWidgets::Canvas(engine_, canvas, "AdFullScreenContent", AdWidgets::kFullScreenSortOrder + 1, true);
   BuildCreative(content);
-  AdWidgets::Tag(ui, content, UiAnchor::TopLeft, {kMargin, -kMargin - 8}, {84, 52});
+  AdWidgets::Tag(ui, content, UiAnchor::TopLeft, {kMargin, -kTopRow + 26}, {84, 52});
 
   Button& close =
       AdWidgets::CloseButton(ui, content, "AdCloseButton", UiAnchor::TopRight, {-kMargin, -kMargin}, kCloseSide);
@@ -118,13 +120,13 @@ void FullScreenAdOverlay::Build(GameObject& root) {
   closeButton_ = close;
 
   if (rewarded()) {
-    Image& pill = ui.RoundedPanel(content, "AdCountdownBack", UiAnchor::TopLeft, {kMargin + 110, -kMargin - 2},
+    Image& pill = ui.RoundedPanel(content, "AdCountdownBack", UiAnchor::TopLeft, {kMargin + 110, -kTopRow + 32},
                                   {420, 64}, kChrome, 32);
     Text& countdown = ui.Label(pill.gameObject(), "AdCountdown", UiAnchor::Centre, {0, 0}, {420, 64},
                                CountdownText(show_.videoSeconds), theme.type.small, theme.colors.text);
     countdown_ = countdown;
 
-    Button& leave = ui.TextButton(content, "AdLeaveButton", UiAnchor::TopRight, {-kMargin, -kMargin - 12}, {280, 84},
+    Button& leave = ui.TextButton(content, "AdLeaveButton", UiAnchor::TopRight, {-kMargin, -kTopRow + 42}, {280, 84},
                                   "Skip video", kChrome);
     leave.onClick.AddListener([this, generation] {
       if (generation == generation_ && !rewardEarned_) Close();

@@ -193,6 +193,18 @@ SpriteShape Close() {
   return shape;
 }
 
+SpriteShape Cross() {
+  SpriteShape shape;
+  constexpr float kHalf = 0.08f;
+  AddStroke(shape, {0.2f, 0.2f}, {0.8f, 0.8f}, kHalf);
+  // The second stroke in two halves that end right at the first one's edges: nothing is
+  // filled twice and no gap shows in the middle.
+  const float meet = kHalf / std::sqrt(2.0f);
+  AddStroke(shape, {0.2f, 0.8f}, {0.5f - meet, 0.5f + meet}, kHalf);
+  AddStroke(shape, {0.5f + meet, 0.5f - meet}, {0.8f, 0.2f}, kHalf);
+  return shape;
+}
+
 SpriteShape Play() {
   SpriteShape shape;
   // A triangle's weight sits left of its box's middle, so it is set a little right.
@@ -257,7 +269,7 @@ const SpriteShape* SpriteShapes::Find(std::string_view name) {
     std::string_view name;
     SpriteShape shape;
   };
-  static const std::array<Named, 15> named{{{"SteeringWheel", SteeringWheel()},
+  static const std::array<Named, 16> named{{{"SteeringWheel", SteeringWheel()},
                                             {"Arrow", Arrow()},
                                             {"Pause", Pause()},
                                             {"Cog", Cog()},
@@ -271,7 +283,8 @@ const SpriteShape* SpriteShapes::Find(std::string_view name) {
                                             {"Star", Star()},
                                             {"Close", Close()},
                                             {"Heart", Heart()},
-                                            {"Play", Play()}}};
+                                            {"Play", Play()},
+                                            {"Cross", Cross()}}};
   for (const Named& entry : named) {
     if (entry.name == name) return &entry.shape;
   }
