@@ -59,14 +59,11 @@ class AdRig {
   AdRig(const AdRig&) = delete;
   AdRig& operator=(const AdRig&) = delete;
 
+  /// The shipped settings (test ads, the made-up production units and test device).
   static AdSettings TestSettings() {
-    AdSettings settings;
-    settings.smallBannerId = "quellstone-parking/banner-top";
-    settings.rectBannerId = "quellstone-parking/banner-rect";
-    settings.interstitialId = "quellstone-parking/interstitial";
-    settings.rewardedId = "quellstone-parking/rewarded";
-    settings.testDeviceId = "5e1f0c2a9b7d4e3f8a6c1b0d2e4f6a8c";
-    return settings;
+    const AdSettingsLoad load = AdSettingsFile::LoadShipped();
+    if (!load.ok()) throw std::runtime_error(load.error);
+    return load.settings;
   }
 
   /// Activates the coordinator object (as the boot scene does) and lets its start-up run:

@@ -103,7 +103,7 @@ class LevelFlow : public ::testing::Test {
                              });
     }
     if (seed) config.randomSeed = *seed;
-    config.ads = AdRig::Network();
+    config.ads = AdRig::Network(adNetwork);
     world = std::make_unique<platform::TestWorld>(std::move(config));
     ads = std::make_unique<AdRig>(*world, withCoordinator, false);
     for (platform::AdFormat format : unfilled) ads->network.Script(format, platform::AdOutcome::NoFill);
@@ -225,6 +225,8 @@ class LevelFlow : public ::testing::Test {
   std::shared_ptr<std::array<int, 3>> loads;
   std::unique_ptr<platform::TestWorld> world;
   std::unique_ptr<AdRig> ads;
+  /// The stand-in network's behaviour for the next `Install`.
+  platform::AdNetworkSettings adNetwork = AdRig::Settings();
 };
 
 // ---------------------------------------------------------------------------------------
@@ -581,6 +583,66 @@ TEST_F(LevelFlow, DeclineButtonAppearsAfterFourSecondsOfEachOfferAndDecliningFai
   EXPECT_TRUE(ads->RectShown());
   EXPECT_FALSE(ads->BannerShown());
   EXPECT_EQ(Logged("Showing interstitial ad."), 0) << "no interstitial on failure";
+}
+
+TEST_F(LevelFlow, AVideoLeftBeforeItsRewardRevivesNothingAndTheNextOneCanRevive) {
+  Install(true, std::nullopt);
+  Play();
+  level().DecreaseHitChances();
+  SecondHitAsTheCarReportsIt();
+  world->AdvanceGameTime(kPopInSeconds);
+  Press("ReviveButton");
+  ASSERT_TRUE(ads->LeaveVideo());
+  world->AdvanceRealTime(1);
+  EXPECT_TRUE(Shown(level().revivePanel)) << "no revive for a video left early";
+  EXPECT_FALSE(Shown(&level().messageBoxPanel->gameObject()));
+  EXPECT_EQ(level().currentHitIndex, 2);
+
+  Press("ReviveButton");  // the next video has loaded meanwhile
+  ASSERT_TRUE(ads->WatchToTheEndAndClose());
+  EXPECT_FALSE(Shown(level().revivePanel));
+  EXPECT_EQ(level().currentHitIndex, 0);
+}
+
+TEST_F(LevelFlow, ARewardThatArrivesAfterHomeIsDroppedSafely) {
+  adNetwork.rewardedVideoSeconds = kLoadingSeconds + 2;  // still playing when the menu loads
+  Install();
+  Set("currentlevel", 7);
+  Set("maxunlockedLevels", 7);
+  Play();
+  OpenPause();
+  Press("PauseHomeButton");
+  const double pressed = Now();
+  // A second finger on SKIP LEVEL in the same frame: the loading screen covers it for the
+  // pointer, so it reaches the level controller as a direct call.
+  level().SkipLevel();
+  ASSERT_TRUE(ads->FullScreenShowing());
+  ExpectLoadAfterTheDelay(kMenuScene, pressed);
+  ASSERT_EQ(GameManager::instance.get(), nullptr) << "the play scene has gone";
+  ASSERT_TRUE(ads->WatchToTheEndAndClose());  // the reward comes now, with no level to take it
+  world->AdvanceGameTime(kLoadingSeconds + 1);
+  EXPECT_EQ(Key("currentlevel"), 7) << "nothing granted";
+  EXPECT_EQ(Key("maxunlockedLevels"), 7);
+  EXPECT_EQ(Loads(kPlayScene), 1) << "no reload from the dropped reward";
+  EXPECT_EQ(Loads(kMenuScene), 1);
+}
+
+TEST_F(LevelFlow, BannersFollowThePlaySceneTopRightInPlayAndTheRectangleOnItsPanels) {
+  Install();
+  Play();
+  const platform::BannerView& banner = *ads->banner().bannerView();
+  const platform::BannerView& rect = *ads->rect().bannerView();
+  EXPECT_TRUE(banner.isShown() && banner.position() == platform::AdPosition::TopRight);
+  EXPECT_FALSE(rect.isShown());
+  OpenPause();
+  EXPECT_FALSE(banner.isShown());
+  EXPECT_TRUE(rect.isShown() && rect.position() == platform::AdPosition::BottomLeft);
+  Press("ResumeButton");
+  EXPECT_TRUE(banner.isShown() && banner.position() == platform::AdPosition::TopRight);
+  EXPECT_FALSE(rect.isShown());
+  CompleteTheLevel();
+  EXPECT_FALSE(banner.isShown());
+  EXPECT_TRUE(rect.isShown() && rect.position() == platform::AdPosition::BottomLeft);
 }
 
 // ---------------------------------------------------------------------------------------
