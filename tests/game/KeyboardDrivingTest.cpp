@@ -13,6 +13,7 @@
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/testing/TestWorld.h"
+#include "tests/game/AdRig.h"
 #include "vehicle/SimpleCarController.h"
 
 using platform::Key;
@@ -197,6 +198,31 @@ INSTANTIATE_TEST_SUITE_P(
         Cover{"Settings",
               [](GameManager&, platform::TestWorld& world) { world.Press(*world.engine().Find("SettingsButton")); }}),
     [](const ::testing::TestParamInfo<Cover>& info) { return std::string(info.param.name); });
+
+// A full-screen ad takes every key as it takes every press: the video that SKIP brings up
+// lets go of a held W, and Escape, R and C do nothing under it.
+TEST_F(KeyboardDrivingFixture, KeysDoNothingUnderAFullScreenAd) {
+  AdRig ads(*world);
+  GameManager& level = *GameManager::instance;
+  Hold(Key::W);
+  ASSERT_TRUE(keys->gasHeld());
+  world->Press(*world->engine().Find("SkipButton"));
+  world->RunFrame();
+  ASSERT_TRUE(ads.FullScreenShowing());
+  EXPECT_FALSE(keys->gasHeld());
+  EXPECT_FLOAT_EQ(Axis("Vertical"), 0.0f);
+
+  const bool forward = level.forwardAccelObj->activeSelf();
+  const int camera = level.CurrentCamera();
+  for (Key key : {Key::Escape, Key::R, Key::C}) {
+    Hold(key);
+    Release(key);
+  }
+  EXPECT_FALSE(level.gamePauseCanvas->activeSelf()) << "Escape paused under the ad";
+  EXPECT_EQ(level.forwardAccelObj->activeSelf(), forward) << "R changed gear under the ad";
+  EXPECT_EQ(level.CurrentCamera(), camera) << "C changed camera under the ad";
+  EXPECT_TRUE(ads.WatchToTheEndAndClose());
+}
 
 TEST_F(KeyboardDrivingFixture, DisablingLetsGoOfEverythingHeld) {
   Hold(Key::W);
