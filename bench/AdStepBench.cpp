@@ -1,6 +1,8 @@
 // The main thread's share of the ad step: a frame in which nothing arrives, against one in
 // which a load result or a closed ad is raised. The worker has finished its part before the
 // frame (as it has in the game, 0.4 s after the request), so the figures are main-thread time.
+// Then whole frames of the play scene with the game's ad code: the frame in which an ad
+// arrives against the frames before it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,6 +10,16 @@
 #include <optional>
 #include <thread>
 
+#include "ads/GoogleAdMobController.h"
+#include "ads/RectBannerViewController.h"
+#include "ads/RewardedAdController.h"
+#include "app/AdsForRun.h"
+#include "app/GameScenes.h"
+#include "level/GameCatalogues.h"
+#include "platform/Engine.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/ads/AdPresenter.h"
 #include "platform/ads/StandInAdNetwork.h"
 
@@ -113,5 +125,92 @@ void BM_AdStepACloseArrives(benchmark::State& state) {
   if (closes != static_cast<int>(state.iterations())) state.SkipWithError("a close was not raised");
 }
 BENCHMARK(BM_AdStepACloseArrives)->UseManualTime()->Iterations(3000);
+
+}  // namespace
+
+namespace {
+
+/// The play scene of a level with the ads up as in the game (the coordinator started, the
+/// consent answered by the simulated viewer), its log quiet.
+struct PlayWithAds {
+  PlayWithAds() {
+    platform::EngineConfig config;
+    config.scenes = GameScenes(GameCatalogues::Shared());
+    AdsForRun ads;
+    config.ads = ads.MakeNetwork();
+    engine = std::make_unique<platform::Engine>(std::move(config));
+    engine->store().SetInt("currentlevel", 4);
+    previousSink = platform::Log::SetSink([](platform::LogLevel, std::string_view) {});
+    (void)BringUpAdsAsTheBootSceneDoes(*engine);
+    (void)engine->LoadSceneAsync(kPlayScene);
+    engine->RunFrames(60);
+    coordinator = GoogleAdMobController::Instance.get();
+  }
+  ~PlayWithAds() {
+    engine.reset();
+    platform::Log::SetSink(previousSink);
+  }
+
+  /// One frame of the game, its wall time on the main thread (s).
+  double TimedFrame() {
+    const auto start = Clock::now();
+    engine->RunFrame();
+    return Seconds(Clock::now() - start);
+  }
+
+  std::unique_ptr<platform::Engine> engine;
+  GoogleAdMobController* coordinator = nullptr;
+  platform::Log::Sink previousSink;
+};
+
+// Whole frames of the play scene: the frame in which a new rewarded video's load result
+// arrives (the slot registers its handlers) against the frame before it, in which nothing
+// arrives. The timed part is the arrival frame; "ordinary_us" is the mean of the frames before.
+void BM_PlayFrameARewardedLoadArrives(benchmark::State& state) {
+  PlayWithAds play;
+  RewardedAdController& slot = *play.coordinator->rewardedAdController;
+  double ordinary = 0;
+  long long ordinaryFrames = 0;
+  for (auto _ : state) {
+    slot.LoadAd();
+    double last = 0;
+    while (!slot.IsRewardedLoaded()) {
+      if (last > 0) {
+        ordinary += last;
+        ++ordinaryFrames;
+      }
+      last = play.TimedFrame();
+    }
+    state.SetIterationTime(last);
+  }
+  state.counters["ordinary_us"] = ordinaryFrames ? ordinary / static_cast<double>(ordinaryFrames) * 1e6 : 0;
+}
+BENCHMARK(BM_PlayFrameARewardedLoadArrives)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(100);
+
+// The frame in which the rectangle banner's load result arrives and the banner is drawn for
+// the first time (its widgets built, its impression and paid events raised), against the
+// frames before it.
+void BM_PlayFrameABannerArrivesAndShows(benchmark::State& state) {
+  PlayWithAds play;
+  RectBannerViewController& slot = *play.coordinator->rectBannerViewController;
+  double ordinary = 0;
+  long long ordinaryFrames = 0;
+  for (auto _ : state) {
+    slot.DestroyAd();
+    slot.LoadAd();
+    slot.ShowAd();
+    double last = 0;
+    while (!slot.bannerView()->GetResponseInfo()) {
+      if (last > 0) {
+        ordinary += last;
+        ++ordinaryFrames;
+      }
+      last = play.TimedFrame();
+    }
+    state.SetIterationTime(last);
+  }
+  state.counters["ordinary_us"] = ordinaryFrames ? ordinary / static_cast<double>(ordinaryFrames) * 1e6 : 0;
+}
+BENCHMARK(BM_PlayFrameABannerArrivesAndShows)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(100);
 
 }  // namespace
