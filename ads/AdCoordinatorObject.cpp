@@ -1,5 +1,6 @@
 #include "ads/AdCoordinatorObject.h"
 
+#include "ads/AdInspectorKey.h"
 #include "ads/BannerViewController.h"
 #include "ads/GoogleAdMobController.h"
 #include "ads/GoogleUmpController.h"
@@ -21,6 +22,7 @@ platform::GameObject& CreateAdCoordinatorObject(platform::Engine& engine, const 
   auto& interstitial = object.AddComponent<InterstitialAdController>();
   auto& rewarded = object.AddComponent<RewardedAdController>();
   object.AddComponent<TestAds>();
+  object.AddComponent<AdInspectorKey>();
 
   auto& coordinator = object.AddComponent<GoogleAdMobController>();
   coordinator.smallBannerId = settings.smallBannerId;

@@ -16,6 +16,7 @@
 #include "ads/ActivityCounter.h"
 #include "ads/GoogleUmpController.h"
 #include "platform/Log.h"
+#include "platform/input/ScriptedInputSource.h"
 #include "tests/game/AdRig.h"
 
 namespace {
@@ -221,7 +222,10 @@ TEST_F(AdCoordinatorTest, TheInspectorOpensOverTheGameAndIsRefusedUnderAFullScre
   Make();
   rig->object->SetActive(true);
   rig->StartUp();
-  ads().OpenAdInspector();
+  // F12 opens it, as whoever looks after the ads does on a desktop build.
+  world->input().KeyDown(platform::Key::F12);
+  world->RunFrame();
+  world->input().KeyUp(platform::Key::F12);
   EXPECT_EQ(Logged("Opening ad Inspector."), 1);
   world->RunFrame();
   ASSERT_NE(rig->Find("InspectorCloseButton"), nullptr);
