@@ -163,18 +163,16 @@ struct PlayWithAds {
   platform::Log::Sink previousSink;
 };
 
-// Whole frames of the play scene: the frame in which a new rewarded video's load result
-// arrives (the slot registers its handlers) against the frame before it, in which nothing
-// arrives. The timed part is the arrival frame; "ordinary_us" is the mean of the frames before.
-void BM_PlayFrameARewardedLoadArrives(benchmark::State& state) {
-  PlayWithAds play;
-  RewardedAdController& slot = *play.coordinator->rewardedAdController;
+/// Times frames of `play` after `ask` until `arrived`: the last one (the arrival frame) is
+/// the benchmark's time, the others count as ordinary frames ("ordinary_us", their mean).
+template <class Ask, class Arrived>
+void TimeArrivals(benchmark::State& state, PlayWithAds& play, Ask ask, Arrived arrived) {
   double ordinary = 0;
   long long ordinaryFrames = 0;
   for (auto _ : state) {
-    slot.LoadAd();
+    ask();
     double last = 0;
-    while (!slot.IsRewardedLoaded()) {
+    while (!arrived()) {
       if (last > 0) {
         ordinary += last;
         ++ordinaryFrames;
@@ -185,6 +183,15 @@ void BM_PlayFrameARewardedLoadArrives(benchmark::State& state) {
   }
   state.counters["ordinary_us"] = ordinaryFrames ? ordinary / static_cast<double>(ordinaryFrames) * 1e6 : 0;
 }
+
+// Whole frames of the play scene: the frame in which a new rewarded video's load result
+// arrives (the slot registers its handlers) against the frames before it.
+void BM_PlayFrameARewardedLoadArrives(benchmark::State& state) {
+  PlayWithAds play;
+  RewardedAdController& slot = *play.coordinator->rewardedAdController;
+  TimeArrivals(
+      state, play, [&slot] { slot.LoadAd(); }, [&slot] { return slot.IsRewardedLoaded(); });
+}
 BENCHMARK(BM_PlayFrameARewardedLoadArrives)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(100);
 
 // The frame in which the rectangle banner's load result arrives and the banner is drawn for
@@ -193,23 +200,14 @@ BENCHMARK(BM_PlayFrameARewardedLoadArrives)->UseManualTime()->Unit(benchmark::kM
 void BM_PlayFrameABannerArrivesAndShows(benchmark::State& state) {
   PlayWithAds play;
   RectBannerViewController& slot = *play.coordinator->rectBannerViewController;
-  double ordinary = 0;
-  long long ordinaryFrames = 0;
-  for (auto _ : state) {
-    slot.DestroyAd();
-    slot.LoadAd();
-    slot.ShowAd();
-    double last = 0;
-    while (!slot.bannerView()->GetResponseInfo()) {
-      if (last > 0) {
-        ordinary += last;
-        ++ordinaryFrames;
-      }
-      last = play.TimedFrame();
-    }
-    state.SetIterationTime(last);
-  }
-  state.counters["ordinary_us"] = ordinaryFrames ? ordinary / static_cast<double>(ordinaryFrames) * 1e6 : 0;
+  TimeArrivals(
+      state, play,
+      [&slot] {
+        slot.DestroyAd();
+        slot.LoadAd();
+        slot.ShowAd();
+      },
+      [&slot] { return slot.bannerView()->GetResponseInfo().has_value(); });
 }
 BENCHMARK(BM_PlayFrameABannerArrivesAndShows)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(100);
 

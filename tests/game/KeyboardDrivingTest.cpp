@@ -158,16 +158,18 @@ TEST_F(KeyboardDrivingFixture, KeysDriveWhileTheMessageBoxIsOpen) {
 struct Cover {
   const char* name;
   std::function<void(GameManager&, platform::TestWorld&)> show;
+  bool withAds = false;  ///< the coordinator is up first, with its ads loaded
 };
 
 void PrintTo(const Cover& cover, std::ostream* out) { *out << cover.name; }
 
 class KeysUnderPanels : public KeyboardDrivingFixture, public ::testing::WithParamInterface<Cover> {};
 
-// Over every panel the keys do what a finger on the covered controls would: nothing. Escape
-// opens no pause panel (Home there would leave a level still filling its parking bar), R
-// and C change nothing, and a held W lets go.
+// Over every panel, and under a full-screen ad, the keys do what a finger on the covered
+// controls would: nothing. Escape opens no pause panel (Home there would leave a level still
+// filling its parking bar), R and C change nothing, and a held W lets go.
 TEST_P(KeysUnderPanels, KeysDoNothingAndAHeldPedalLetsGo) {
+  std::unique_ptr<AdRig> ads = GetParam().withAds ? std::make_unique<AdRig>(*world) : nullptr;
   GameManager& level = *GameManager::instance;
   Hold(Key::W);
   ASSERT_TRUE(keys->gasHeld());
@@ -196,33 +198,15 @@ INSTANTIATE_TEST_SUITE_P(
         Cover{"LevelFailed", [](GameManager& level, platform::TestWorld&) { level.OnGameFail(); }},
         Cover{"Loading", [](GameManager& level, platform::TestWorld&) { level.Home(); }},
         Cover{"Settings",
-              [](GameManager&, platform::TestWorld& world) { world.Press(*world.engine().Find("SettingsButton")); }}),
+              [](GameManager&, platform::TestWorld& world) { world.Press(*world.engine().Find("SettingsButton")); }},
+        Cover{"SkipVideo",
+              [](GameManager&, platform::TestWorld& world) {
+                world.Press(*world.engine().Find("SkipButton"));
+                world.RunFrame();
+                ASSERT_NE(world.engine().Find("AdFullScreen"), nullptr) << "no video came up";
+              },
+              true}),
     [](const ::testing::TestParamInfo<Cover>& info) { return std::string(info.param.name); });
-
-// A full-screen ad takes every key as it takes every press: the video that SKIP brings up
-// lets go of a held W, and Escape, R and C do nothing under it.
-TEST_F(KeyboardDrivingFixture, KeysDoNothingUnderAFullScreenAd) {
-  AdRig ads(*world);
-  GameManager& level = *GameManager::instance;
-  Hold(Key::W);
-  ASSERT_TRUE(keys->gasHeld());
-  world->Press(*world->engine().Find("SkipButton"));
-  world->RunFrame();
-  ASSERT_TRUE(ads.FullScreenShowing());
-  EXPECT_FALSE(keys->gasHeld());
-  EXPECT_FLOAT_EQ(Axis("Vertical"), 0.0f);
-
-  const bool forward = level.forwardAccelObj->activeSelf();
-  const int camera = level.CurrentCamera();
-  for (Key key : {Key::Escape, Key::R, Key::C}) {
-    Hold(key);
-    Release(key);
-  }
-  EXPECT_FALSE(level.gamePauseCanvas->activeSelf()) << "Escape paused under the ad";
-  EXPECT_EQ(level.forwardAccelObj->activeSelf(), forward) << "R changed gear under the ad";
-  EXPECT_EQ(level.CurrentCamera(), camera) << "C changed camera under the ad";
-  EXPECT_TRUE(ads.WatchToTheEndAndClose());
-}
 
 TEST_F(KeyboardDrivingFixture, DisablingLetsGoOfEverythingHeld) {
   Hold(Key::W);
