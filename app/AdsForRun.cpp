@@ -5,7 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ads/AdNetworkSettings.h"
-#include "platform/ads/StandInAdNetwork.h"
+#include "platform/ads/standin/StandInAdNetwork.h"
 
 std::unique_ptr<platform::AdNetwork> AdsForRun::MakeNetwork() const {
   platform::AdNetworkSettings settings =

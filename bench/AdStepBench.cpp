@@ -21,7 +21,7 @@
 #include "platform/Log.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/AdPresenter.h"
-#include "platform/ads/StandInAdNetwork.h"
+#include "platform/ads/standin/StandInAdNetwork.h"
 
 namespace {
 

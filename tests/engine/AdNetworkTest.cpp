@@ -17,8 +17,8 @@
 #include "platform/KeyValueStore.h"
 #include "platform/ads/AdNetworkSettings.h"
 #include "platform/ads/AdPresenter.h"
-#include "platform/ads/StandInAdNetwork.h"
-#include "platform/ads/StandInConsentInformation.h"
+#include "platform/ads/standin/StandInAdNetwork.h"
+#include "platform/ads/standin/StandInConsentInformation.h"
 #include "platform/testing/TestWorld.h"
 
 using platform::AdError;

@@ -17,7 +17,7 @@
 #include "platform/Screen.h"
 #include "platform/ads/AdLayout.h"
 #include "platform/ads/AdNetwork.h"
-#include "platform/ads/AdOverlays.h"
+#include "platform/ads/overlays/AdOverlays.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/Screenshot.h"

@@ -14,8 +14,8 @@
 #include "ads/RewardedAdController.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/ads/AdOverlays.h"
-#include "platform/ads/StandInAdNetwork.h"
+#include "platform/ads/overlays/AdOverlays.h"
+#include "platform/ads/standin/StandInAdNetwork.h"
 #include "platform/testing/TestWorld.h"
 
 /// The game's real ad layer in a test world: the stand-in network with scripted outcomes

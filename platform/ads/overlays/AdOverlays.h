@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/Ref.h"
-#include "platform/ads/AdBannerWidget.h"
-#include "platform/ads/AdInspectorOverlay.h"
 #include "platform/ads/AdPresenter.h"
-#include "platform/ads/ConsentFormOverlay.h"
-#include "platform/ads/FullScreenAdOverlay.h"
+#include "platform/ads/overlays/AdBannerWidget.h"
+#include "platform/ads/overlays/AdInspectorOverlay.h"
+#include "platform/ads/overlays/ConsentFormOverlay.h"
+#include "platform/ads/overlays/FullScreenAdOverlay.h"
 
 namespace platform {
 

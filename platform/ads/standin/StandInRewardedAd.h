@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/ads/RewardedAd.h"
-#include "platform/ads/StandInFullScreenAd.h"
+#include "platform/ads/standin/StandInFullScreenAd.h"
 
 namespace platform {
 

@@ -1,14 +1,14 @@
-#include "platform/ads/StandInAdNetwork.h"
+#include "platform/ads/standin/StandInAdNetwork.h"
 
 #include <array>
 
-#include "platform/ads/AdErrors.h"
-#include "platform/ads/StandInAdCore.h"
-#include "platform/ads/StandInBannerView.h"
-#include "platform/ads/StandInConsentInformation.h"
-#include "platform/ads/StandInFullScreenAd.h"
-#include "platform/ads/StandInInterstitialAd.h"
-#include "platform/ads/StandInRewardedAd.h"
+#include "platform/ads/standin/AdErrors.h"
+#include "platform/ads/standin/StandInAdCore.h"
+#include "platform/ads/standin/StandInBannerView.h"
+#include "platform/ads/standin/StandInConsentInformation.h"
+#include "platform/ads/standin/StandInFullScreenAd.h"
+#include "platform/ads/standin/StandInInterstitialAd.h"
+#include "platform/ads/standin/StandInRewardedAd.h"
 
 namespace platform {
 namespace {

@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ads/AdEventQueue.h"
 #include "platform/ads/AdNetworkSettings.h"
-#include "platform/ads/AdOutcomePicker.h"
 #include "platform/ads/AdPresenter.h"
 #include "platform/ads/AdTypes.h"
-#include "platform/ads/AdWorker.h"
-#include "platform/ads/StandInRequest.h"
+#include "platform/ads/standin/AdEventQueue.h"
+#include "platform/ads/standin/AdOutcomePicker.h"
+#include "platform/ads/standin/AdWorker.h"
+#include "platform/ads/standin/StandInRequest.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/ads/AdCreativeMaker.h"
+#include "platform/ads/standin/AdCreativeMaker.h"
 
 #include <array>
 

@@ -1,11 +1,11 @@
-#include "platform/ads/AdInspectorOverlay.h"
+#include "platform/ads/overlays/AdInspectorOverlay.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/ads/AdWidgets.h"
+#include "platform/ads/overlays/AdWidgets.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiAnchor.h"
 #include "platform/ui/UiFactory.h"

@@ -1,8 +1,8 @@
-#include "platform/ads/StandInFullScreenAd.h"
+#include "platform/ads/standin/StandInFullScreenAd.h"
 
-#include "platform/ads/AdCreativeMaker.h"
-#include "platform/ads/AdErrors.h"
-#include "platform/ads/StandInAdCore.h"
+#include "platform/ads/standin/AdCreativeMaker.h"
+#include "platform/ads/standin/AdErrors.h"
+#include "platform/ads/standin/StandInAdCore.h"
 
 namespace platform {
 

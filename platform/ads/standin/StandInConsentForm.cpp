@@ -1,7 +1,7 @@
-#include "platform/ads/StandInConsentForm.h"
+#include "platform/ads/standin/StandInConsentForm.h"
 
-#include "platform/ads/StandInAdCore.h"
-#include "platform/ads/StandInConsentInformation.h"
+#include "platform/ads/standin/StandInAdCore.h"
+#include "platform/ads/standin/StandInConsentInformation.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
-#include "platform/ads/StandInAdCore.h"
+#include "platform/ads/standin/StandInAdCore.h"
 
 #include <algorithm>
 #include <array>
 
-#include "platform/ads/AdErrors.h"
-#include "platform/ads/StandInBannerView.h"
+#include "platform/ads/standin/AdErrors.h"
+#include "platform/ads/standin/StandInBannerView.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ads/AdWorker.h"
+#include "platform/ads/standin/AdWorker.h"
 
 namespace platform {
 

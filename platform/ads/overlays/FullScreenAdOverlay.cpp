@@ -1,4 +1,4 @@
-#include "platform/ads/FullScreenAdOverlay.h"
+#include "platform/ads/overlays/FullScreenAdOverlay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/ads/AdWidgets.h"
+#include "platform/ads/overlays/AdWidgets.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/SpriteShapes.h"

@@ -1,4 +1,4 @@
-#include "platform/ads/ConsentStore.h"
+#include "platform/ads/standin/ConsentStore.h"
 
 #include <fstream>
 #include <system_error>

@@ -1,10 +1,10 @@
-#include "platform/ads/ConsentFormOverlay.h"
+#include "platform/ads/overlays/ConsentFormOverlay.h"
 
 #include <utility>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/ads/AdWidgets.h"
+#include "platform/ads/overlays/AdWidgets.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiAnchor.h"
 #include "platform/ui/UiFactory.h"

@@ -1,10 +1,10 @@
-#include "platform/ads/AdOverlays.h"
+#include "platform/ads/overlays/AdOverlays.h"
 
 #include <utility>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/ads/AdWidgets.h"
+#include "platform/ads/overlays/AdWidgets.h"
 
 namespace platform {
 

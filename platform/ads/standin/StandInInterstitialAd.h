@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/ads/InterstitialAd.h"
-#include "platform/ads/StandInFullScreenAd.h"
+#include "platform/ads/standin/StandInFullScreenAd.h"
 
 namespace platform {
 

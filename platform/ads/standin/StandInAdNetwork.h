@@ -6,7 +6,7 @@
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/AdNetworkSettings.h"
 #include "platform/ads/AdOutcome.h"
-#include "platform/ads/StandInRequest.h"
+#include "platform/ads/standin/StandInRequest.h"
 
 namespace platform {
 

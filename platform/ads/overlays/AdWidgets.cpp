@@ -1,4 +1,4 @@
-#include "platform/ads/AdWidgets.h"
+#include "platform/ads/overlays/AdWidgets.h"
 
 #include <algorithm>
 #include <cctype>

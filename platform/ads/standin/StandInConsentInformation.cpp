@@ -1,9 +1,9 @@
-#include "platform/ads/StandInConsentInformation.h"
+#include "platform/ads/standin/StandInConsentInformation.h"
 
 #include <algorithm>
 
-#include "platform/ads/StandInAdCore.h"
-#include "platform/ads/StandInConsentForm.h"
+#include "platform/ads/standin/StandInAdCore.h"
+#include "platform/ads/standin/StandInConsentForm.h"
 
 namespace platform {
 

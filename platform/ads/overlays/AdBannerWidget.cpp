@@ -1,4 +1,4 @@
-#include "platform/ads/AdBannerWidget.h"
+#include "platform/ads/overlays/AdBannerWidget.h"
 
 #include <string>
 #include <utility>
@@ -6,7 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ads/AdLayout.h"
-#include "platform/ads/AdWidgets.h"
+#include "platform/ads/overlays/AdWidgets.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

@@ -1,9 +1,9 @@
-#include "platform/ads/StandInBannerView.h"
+#include "platform/ads/standin/StandInBannerView.h"
 
-#include "platform/ads/AdCreativeMaker.h"
-#include "platform/ads/AdErrors.h"
-#include "platform/ads/AdPositionName.h"
-#include "platform/ads/StandInAdCore.h"
+#include "platform/ads/standin/AdCreativeMaker.h"
+#include "platform/ads/standin/AdErrors.h"
+#include "platform/ads/standin/AdPositionName.h"
+#include "platform/ads/standin/StandInAdCore.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/ads/ConsentInformation.h"
-#include "platform/ads/ConsentStore.h"
+#include "platform/ads/standin/ConsentStore.h"
 
 namespace platform {
 

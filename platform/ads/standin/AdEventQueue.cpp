@@ -1,4 +1,4 @@
-#include "platform/ads/AdEventQueue.h"
+#include "platform/ads/standin/AdEventQueue.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/ads/AdOutcomePicker.h"
+#include "platform/ads/standin/AdOutcomePicker.h"
 
 namespace platform {
 
