@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/DesktopRunner.h"
 #include "app/GameScenes.h"
 #include "level/GameCatalogues.h"
 #include "level/GameManager.h"
@@ -12,6 +15,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/testing/UiTestDriver.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiFactory.h"
 #include "shell/SceneAudio.h"
@@ -169,6 +173,61 @@ TEST_F(SettingsFixture, TiltChosenDuringPlaySteersByTheDeviceFromTheNextFrame) {
   world->RunFrame();
   EXPECT_EQ(car.horizontalInput, 0);
   EXPECT_EQ(Marks(), "m--");
+}
+
+// The panel drawn by the GL renderer, off screen, in landscape and portrait: the player
+// presses the settings button of level 1 and the window shows the wheel's ring (the
+// theme's caution yellow) in the screen's middle. The pictures stay in the temp folder.
+TEST(SettingsPicture, ThePlayScenesPanelDrawsInBothOrientations) {
+  struct Shape {
+    const char* name;
+    int width, height;
+  };
+  for (const Shape& shape : {Shape{"landscape", 1280, 720}, Shape{"portrait", 720, 1280}}) {
+    SCOPED_TRACE(shape.name);
+    const std::filesystem::path shot =
+        std::filesystem::temp_directory_path() / (std::string("parking-settings-") + shape.name + ".png");
+    std::filesystem::remove(shot);
+    DesktopRunOptions options;
+    options.level = 0;
+    options.frames = 12;
+    options.width = shape.width;
+    options.height = shape.height;
+    options.screenshotFile = shot;
+    options.offscreen = true;
+    options.vsync = false;
+    options.frameRateCap = 0;
+    options.saveDir = std::filesystem::temp_directory_path() / "parking-settings-picture-save";
+    auto input = std::make_unique<platform::ScriptedInputSource>();
+    platform::ScriptedInputSource* press = input.get();
+    options.inputSource = std::move(input);
+    long long frame = 0;
+    options.afterFrame = [press, &frame](platform::Engine& engine) {
+      ++frame;
+      if (platform::GameObject* button = engine.Find("SettingsButton"); button && frame == 4) {
+        press->PointerDown(platform::UiTestDriver::CenterOf(*button));
+      }
+      if (frame == 5) press->PointerUp(platform::UiTestDriver::CenterOf(*engine.Find("SettingsButton")));
+      return true;
+    };
+    std::filesystem::remove_all(options.saveDir);
+    const int status = RunWindowed(std::move(options));
+    if (status == 3) GTEST_SKIP() << "no window or OpenGL on this machine";
+    ASSERT_EQ(status, 0);
+
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(shot.string().c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr);
+    int ring = 0;
+    for (int y = height / 4; y < height * 3 / 4; ++y) {
+      for (int x = width / 4; x < width * 3 / 4; ++x) {
+        const unsigned char* p = pixels + (static_cast<std::size_t>(y) * width + x) * 3;
+        if (p[0] > 200 && p[1] > 140 && p[1] < 200 && p[2] < 80) ++ring;
+      }
+    }
+    stbi_image_free(pixels);
+    EXPECT_GT(ring, 500) << "the chosen option's ring is drawn: " << shot;
+  }
 }
 
 }  // namespace
