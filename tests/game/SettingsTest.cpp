@@ -178,7 +178,7 @@ TEST_F(SettingsFixture, TiltChosenDuringPlaySteersByTheDeviceFromTheNextFrame) {
 // The panel drawn by the GL renderer, off screen, in landscape and portrait: the player
 // presses the settings button of level 1 and the window shows the wheel's ring (the
 // theme's caution yellow) in the screen's middle. The pictures stay in the temp folder.
-TEST(SettingsPicture, ThePlayScenesPanelDrawsInBothOrientations) {
+TEST(SettingsScreenshot, ThePlayScenesPanelDrawsInBothOrientations) {
   struct Shape {
     const char* name;
     int width, height;
