@@ -267,7 +267,7 @@ std::vector<float> PlayMusic(int rate) {
       const double hz = Note(plucks[half]);
       pluck = std::exp(-local / 0.06) * (std::sin(kTwoPi * hz * t) + 0.3 * std::sin(kTwoPi * 2 * hz * t));
     }
-    // A soft click of noise-free "hat" on every beat: a very short high tone.
+    // A short high tick on every beat, where a drummer would close the hi-hat.
     const double hat = (step % 2 == 0) ? std::exp(-local / 0.01) * std::sin(kTwoPi * Note(27) * t) : 0.0;
     double value = 0.55 * bass + 0.3 * pluck + 0.08 * hat;
     // Notes fade out just before the next step, so nothing clicks at a step or at the loop.
