@@ -73,10 +73,10 @@ void BackButton(UiFactory& ui, GameObject& page, std::function<void()> onClick) 
 /// A road with its centre line across the bottom of a page, for the look of the thing.
 void Road(UiFactory& ui, GameObject& page, float height) {
   const Color asphalt{0.16f, 0.17f, 0.2f, 1};
-  GameObject& road = ui.Panel(page, page.name() + "Road", {0.5f, 0}, {0, height}, {4000, 150}, asphalt).gameObject();
+  GameObject& road = ui.Panel(page, page.name() + "Road", {0.5f, 0}, {0, height}, {4000, 100}, asphalt).gameObject();
   road.GetComponent<platform::Image>()->raycastTarget = false;
   for (int dash = -12; dash <= 12; ++dash) {
-    ui.Panel(road, "Dash", kCentre, {160.0f * static_cast<float>(dash), 0}, {90, 12}, ui.theme().colors.caution)
+    ui.Panel(road, "Dash", kCentre, {160.0f * static_cast<float>(dash), 0}, {80, 10}, ui.theme().colors.caution)
         .raycastTarget = false;
   }
 }
@@ -86,7 +86,7 @@ void BuildMainMenu(UiFactory& ui, MainMenuManager& menu, Rate& rate, const MenuS
   const platform::UiTheme::TypeSizes& type = ui.theme().type;
   GameObject& canvas = Page(ui, "MainMenuCanvas", 0);
   menu.mainMenuCanvas = &canvas;
-  Road(ui, canvas, 470);
+  Road(ui, canvas, 335);
 
   // The coin balance, below the standard banner at the top.
   GameObject& coins = ui.RoundedPanel(canvas, "CoinBar", kTopLeft, {40, -40}, {320, 100}, colors.ink).gameObject();
@@ -104,13 +104,13 @@ void BuildMainMenu(UiFactory& ui, MainMenuManager& menu, Rate& rate, const MenuS
       "Play");
 
   ui.TextButton(
-      canvas, "SettingsButton", kCentre, {-330, -60}, {300, 110}, "SETTINGS", colors.neutral,
+      canvas, "SettingsButton", kCentre, {-340, -60}, {320, 110}, "SETTINGS", colors.neutral,
       [&menu] { menu.ShowSettingsPanel(); }, "Cog");
   ui.TextButton(
-      canvas, "RateButton", kCentre, {0, -60}, {300, 110}, "RATE", colors.action, [&rate] { rate.Ratebtn(); }, "Star");
+      canvas, "RateButton", kCentre, {0, -60}, {320, 110}, "RATE", colors.action, [&rate] { rate.Ratebtn(); }, "Star");
   ui.TextButton(
-      canvas, "QuitButton", kCentre, {330, -60}, {300, 110}, "QUIT", colors.stop, [&menu] { menu.QuitGame(); },
-      "Close");
+      canvas, "QuitButton", kCentre, {340, -60}, {320, 110}, "QUIT", colors.stop, [&menu] { menu.QuitGame(); },
+      "Cross");
 
   // Two games of ours taking turns, and the way to the rest of them.
   GameObject& block = ui.Widget(canvas, "PromotionBlock", kBottom, {0, 170}, {760, 150});
