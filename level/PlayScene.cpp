@@ -30,7 +30,12 @@
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/UiAnchor.h"
 #include "platform/ui/UiFactory.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiTheme.h"
+#include "shell/AudioManager.h"
+#include "shell/PlaysWhenShown.h"
+#include "shell/SceneAudio.h"
+#include "shell/SettingsPanel.h"
 #include "vehicle/CarPrefabs.h"
 
 using platform::Color;
@@ -75,6 +80,12 @@ GameObject& Pedal(platform::UiFactory& ui, GameObject& parent, const char* name,
     events.onPointerUp.AddListener([&level] { level.OnBreakPointerUp(); });
   }
   return pedal;
+}
+
+void PlayWhenShown(GameObject& panel, AudioManager& bank, const char* sound) {
+  auto& plays = panel.AddComponent<PlaysWhenShown>();
+  plays.bank = &bank;
+  plays.sound = sound;
 }
 
 void BuildGamePlayCanvas(platform::UiFactory& ui, GameManager& level, OrbitCamera& orbit, KeyboardDriving& keys) {
@@ -173,7 +184,7 @@ void BuildGamePlayCanvas(platform::UiFactory& ui, GameManager& level, OrbitCamer
   level.reverseGearObj->SetActive(false);
 }
 
-void BuildPanels(platform::UiFactory& ui, GameManager& level, KeyboardDriving& keys) {
+void BuildPanels(platform::UiFactory& ui, GameManager& level, KeyboardDriving& keys, const SceneAudio& audio) {
   const platform::UiTheme::Palette& colors = ui.theme().colors;
   const platform::UiTheme::TypeSizes& type = ui.theme().type;
   const float barRadius = ui.theme().barRadius;
@@ -212,6 +223,7 @@ void BuildPanels(platform::UiFactory& ui, GameManager& level, KeyboardDriving& k
                 [&completePanel] { completePanel.Next(); });
   // The bar has done its work once the level is won.
   complete.AddComponent<HidesWhenShown>().hides.push_back(&barCanvas);
+  PlayWhenShown(complete, *audio.bank, "coins");  // as the panel pays
   complete.SetActive(false);
   level.gameCompleteCanvas = &complete;
 
@@ -227,6 +239,7 @@ void BuildPanels(platform::UiFactory& ui, GameManager& level, KeyboardDriving& k
                 [&level] { level.Home(); });
   ui.IconButton(failedWindow, "FailedReplayButton", kBottom, {150, 50}, {260, 110}, "Replay", colors.go,
                 [&level] { level.Replay(); });
+  PlayWhenShown(failed, *audio.bank, "fail");
   failed.SetActive(false);
   level.gameFailedCanvas = &failed;
 
@@ -285,11 +298,10 @@ void BuildPanels(platform::UiFactory& ui, GameManager& level, KeyboardDriving& k
   pause.SetActive(false);
   level.gamePauseCanvas = &pause;
 
-  // Settings (the panel's own controls come with the settings screen).
+  // Settings: the steering scheme and the music volume, as in the menu.
   GameObject& settings = ui.Canvas("SettingsCanvas", 6);
-  GameObject& settingsWindow = ui.Window(settings, "SettingsWindow", {900, 640}, "SETTINGS", kWindowOffset);
-  ui.IconButton(settingsWindow, "SettingsClose", kTopRight, {-20, -20}, {90, 90}, "Close", colors.stop,
-                [&level] { level.HideSettings(); });
+  GameObject& settingsWindow = BuildSettingsPanel(ui, settings, audio.music, [&level] { level.HideSettings(); });
+  settingsWindow.GetComponent<platform::UiRect>()->anchoredPosition = kWindowOffset;
   settings.SetActive(false);
   level.settingsCanvas = &settings;
 
@@ -369,10 +381,18 @@ void BuildPlayScene(platform::Engine& engine, const GameCatalogues& catalogues) 
   // Arrow keys or WASD drive too, through the same pedals and axes.
   auto& keys = engine.CreateObject("KeyboardDriving").AddComponent<KeyboardDriving>();
 
+  // The scene's sounds; the car's own bank reference stays unassigned.
+  const SceneAudio audio = AddSceneAudio(engine, SceneMusic::Play);
+
   platform::UiFactory ui(engine);
   BuildGamePlayCanvas(ui, level, orbit, keys);
-  BuildPanels(ui, level, keys);
+  BuildPanels(ui, level, keys, audio);
   // The pause panel shows the rectangle banner at the bottom left, where the steering is.
   level.gamePlayCanvas->GetComponent<SteeringControls>()->hiddenUnder.push_back(level.gamePauseCanvas);
   BuildWorldMarkers(engine, level);
+  for (GameObject* canvas :
+       {level.gamePlayCanvas, level.gameCompleteCanvas, level.gameFailedCanvas, level.gamePauseCanvas,
+        level.settingsCanvas, level.revivePanel, &level.messageBoxPanel->gameObject()}) {
+    AddButtonClicks(*canvas, *audio.bank);
+  }
 }

@@ -29,8 +29,11 @@ std::shared_ptr<const AudioClip> Placeholder(std::string_view name) {
   }
   if (name == "engine_idle") return AudioClip::Tone(clipName, 1.0, 50.0f, 0.2f);
   if (name == "ui_click") return AudioClip::Tone(clipName, 0.03, 1500.0f, 0.3f);
-  // Music stays silent until the real track is made: a placeholder drone would grate.
-  if (name == "music") return AudioClip::Silence(clipName, 4.0);
+  if (name == "coins") return AudioClip::Tone(clipName, 0.3, 1320.0f, 0.3f);
+  if (name == "unlock") return AudioClip::Tone(clipName, 0.4, 1050.0f, 0.3f);
+  if (name == "fail") return AudioClip::Tone(clipName, 0.5, 300.0f, 0.3f);
+  // Music stays silent without its file: a placeholder drone would grate.
+  if (name == "menu_music" || name == "play_music") return AudioClip::Silence(clipName, 4.0);
   return nullptr;
 }
 

@@ -156,9 +156,9 @@ double Note(int semitonesFromA4) {
   return std::round(hz * 8.0) / 8.0;
 }
 
-/// A calm 8 s loop: C, A minor, F, G, two seconds each, as soft pads over a bass note. The
-/// chords cross-fade, the last one into the first, so it loops without a join.
-std::vector<float> Music(int rate) {
+/// The menu's calm 8 s loop: C, A minor, F, G, two seconds each, as soft pads over a bass
+/// note. The chords cross-fade, the last one into the first, so it loops without a join.
+std::vector<float> MenuMusic(int rate) {
   constexpr double kChordSeconds = 2.0;
   constexpr double kCrossFade = 0.4;  // (s) each side of a chord change
   constexpr int kChords = 4;
@@ -194,17 +194,106 @@ std::vector<float> Music(int rate) {
   return out;
 }
 
+/// A bell-like note: a sine with a quieter octave above it, dying away from `start`.
+double Bell(double t, double start, double hz, double decay) {
+  if (t < start) return 0.0;
+  const double age = t - start;
+  return std::exp(-age / decay) * (std::sin(kTwoPi * hz * age) + 0.35 * std::sin(kTwoPi * 2 * hz * age));
+}
+
+/// Coins paid: two bright chimes a fifth apart, the second ringing on.
+std::vector<float> Coins(int rate) {
+  std::vector<float> out(Frames(0.6, rate));
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const double t = static_cast<double>(i) / rate;
+    out[i] = static_cast<float>(0.32 * (Bell(t, 0.0, 1318.5, 0.06) + Bell(t, 0.08, 1975.5, 0.18)));
+  }
+  FadeEnds(out, rate, 0.001, 0.05);
+  return out;
+}
+
+/// Something new opened up: a rising major arpeggio that ends on a held high note.
+std::vector<float> Unlock(int rate) {
+  std::vector<float> out(Frames(0.8, rate));
+  const double notes[][2] = {{0.0, 523.25}, {0.09, 659.25}, {0.18, 783.99}, {0.27, 1046.5}};  // (s, Hz)
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const double t = static_cast<double>(i) / rate;
+    double value = 0.0;
+    for (const auto& note : notes) value += Bell(t, note[0], note[1], note[0] < 0.2 ? 0.09 : 0.25);
+    out[i] = static_cast<float>(0.26 * value);
+  }
+  FadeEnds(out, rate, 0.001, 0.08);
+  return out;
+}
+
+/// The level is lost: two falling notes, soft square-ish tones, the second sagging.
+std::vector<float> Fail(int rate) {
+  std::vector<float> out(Frames(0.9, rate));
+  double phase = 0.0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const double t = static_cast<double>(i) / rate;
+    const bool second = t >= 0.3;
+    const double hz = second ? 293.66 * (1.0 - 0.06 * (t - 0.3)) : 349.23;
+    phase += kTwoPi * hz / rate;
+    const double tone = std::sin(phase) + 0.3 * std::sin(3 * phase) + 0.12 * std::sin(5 * phase);
+    const double age = second ? t - 0.3 : t;
+    const double envelope = std::min(1.0, age / 0.01) * std::exp(-age / (second ? 0.35 : 0.15));
+    out[i] = static_cast<float>(0.3 * envelope * tone);
+  }
+  FadeEnds(out, rate, 0.001, 0.06);
+  return out;
+}
+
+/// The play scene's 8 s loop: a light bass line in eighths with an off-beat pluck, in A
+/// minor, two bars of A minor and two of F then G. Every note has a whole number of cycles
+/// in the loop and dies before the next, so the loop joins without a seam.
+std::vector<float> PlayMusic(int rate) {
+  constexpr double kLoop = 8.0;     // (s)
+  constexpr double kEighth = 0.25;  // (s) 120 beats a minute
+  constexpr int kSteps = static_cast<int>(kLoop / kEighth);
+  // Bass roots by half bar (semitones from A4), and the chord tone plucked over each.
+  const int roots[] = {-24, -24, -24, -24, -28, -28, -26, -26};
+  const int plucks[] = {0, 3, 7, 3, -4, 0, -2, 2};
+  std::vector<float> out(static_cast<std::size_t>(kLoop * rate));
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const double t = static_cast<double>(i) / rate;
+    const int step = static_cast<int>(t / kEighth) % kSteps;
+    const double local = t - step * kEighth;
+    const int half = step / 4;
+    const double bassHz = Note(roots[half] + ((step % 2) ? 12 : 0));
+    const double bass = std::exp(-local / 0.09) * std::sin(kTwoPi * bassHz * t);
+    double pluck = 0.0;
+    if (step % 2) {
+      const double hz = Note(plucks[half]);
+      pluck = std::exp(-local / 0.06) * (std::sin(kTwoPi * hz * t) + 0.3 * std::sin(kTwoPi * 2 * hz * t));
+    }
+    // A soft click of noise-free "hat" on every beat: a very short high tone.
+    const double hat = (step % 2 == 0) ? std::exp(-local / 0.01) * std::sin(kTwoPi * Note(27) * t) : 0.0;
+    double value = 0.55 * bass + 0.3 * pluck + 0.08 * hat;
+    // Notes fade out just before the next step, so nothing clicks at a step or at the loop.
+    const double tail = kEighth - local;
+    if (tail < 0.004) value *= tail / 0.004;
+    if (local < 0.002) value *= local / 0.002;
+    out[i] = static_cast<float>(0.5 * value);
+  }
+  return out;
+}
+
 }  // namespace
 
-const std::array<ClipRecipe, 7>& ClipRecipes() {
-  static const std::array<ClipRecipe, 7> recipes{{
+const std::array<ClipRecipe, 11>& ClipRecipes() {
+  static const std::array<ClipRecipe, 11> recipes{{
       {"engine_start", EngineStart},
       {"gear_shift", GearShift},
       {"car_hit", CarHit},
       {"reverse_beep", ReverseBeep},
       {"engine_idle", EngineIdle},
       {"ui_click", UiClick},
-      {"music", Music},
+      {"menu_music", MenuMusic},
+      {"play_music", PlayMusic},
+      {"coins", Coins},
+      {"unlock", Unlock},
+      {"fail", Fail},
   }};
   return recipes;
 }

@@ -1,0 +1,7 @@
+#include "shell/PlaysWhenShown.h"
+
+#include "shell/AudioManager.h"
+
+void PlaysWhenShown::OnEnable() {
+  if (AudioManager* sounds = bank.get()) sounds->Play(sound);
+}
