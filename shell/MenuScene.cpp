@@ -23,6 +23,8 @@
 #include "shell/MainMenuManager.h"
 #include "shell/MenuSettings.h"
 #include "shell/Rate.h"
+#include "shell/SceneAudio.h"
+#include "shell/SettingsPanel.h"
 
 using platform::Color;
 using platform::GameObject;
@@ -224,11 +226,12 @@ GameObject& ModalWindow(UiFactory& ui, const std::string& canvasName, int sortOr
   return window;
 }
 
-void BuildSettings(UiFactory& ui, MainMenuManager& menu) {
-  GameObject& window = ModalWindow(ui, "SettingsCanvas", 5, "SettingsWindow", {900, 640}, "SETTINGS");
-  menu.settingsCanvas = &window.transform().parent()->gameObject();
-  ui.IconButton(window, "SettingsClose", platform::UiAnchor::TopRight, {-20, -20}, {90, 90}, "Close",
-                ui.theme().colors.stop, [&menu] { menu.HideSettingsPanel(); });
+void BuildSettings(UiFactory& ui, MainMenuManager& menu, platform::AudioSource* music) {
+  GameObject& canvas = ui.Canvas("SettingsCanvas", 5);
+  GameObject& window = BuildSettingsPanel(ui, canvas, music, [&menu] { menu.HideSettingsPanel(); });
+  window.AddComponent<MovesOutOfBannersWay>().Place();  // the rectangle banner shows with it
+  canvas.SetActive(false);
+  menu.settingsCanvas = &canvas;
 }
 
 void BuildRatePanel(UiFactory& ui, Rate& rate) {
@@ -297,13 +300,20 @@ void BuildMenuScene(platform::Engine& engine, const GameCatalogues& /*catalogues
   Rate& rate = controller.AddComponent<Rate>();
   rate.storeHost = settings.storeHost;
 
+  // The menu's sounds: its loop at the stored volume, and a click for every button.
+  const SceneAudio audio = AddSceneAudio(engine, SceneMusic::Menu);
+
   UiFactory ui(engine);
   BuildMainMenu(ui, menu, rate, settings);
   BuildGarage(ui, menu);
   BuildModeSelection(ui, menu);
   BuildLevelGrid(ui, engine, menu);
-  BuildSettings(ui, menu);
+  BuildSettings(ui, menu, audio.music);
   BuildRatePanel(ui, rate);
   BuildQuitConfirmation(ui, menu);
   BuildOverlays(ui, menu);
+  for (GameObject* canvas : {menu.mainMenuCanvas, menu.garageCanvas, menu.modeSelectionCanvas, menu.levelCanvas,
+                             menu.settingsCanvas, rate.RatePanel, menu.quiteCanvas}) {
+    AddButtonClicks(*canvas, *audio.bank);
+  }
 }

@@ -11,18 +11,23 @@
 #include "platform/GameObject.h"
 #include "platform/KeyValueStore.h"
 #include "platform/ads/AdOutcome.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/device/HeadlessDeviceServices.h"
 #include "platform/testing/TestWorld.h"
 #include "platform/testing/UiTestDriver.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTheme.h"
+#include "shell/AudioManager.h"
 #include "shell/InhouseAds.h"
 #include "shell/MainMenuManager.h"
 #include "shell/MenuSettings.h"
 #include "shell/Rate.h"
+#include "shell/Settings.h"
+#include "shell/Sounds.h"
 #include "tests/game/AdRig.h"
 
 using platform::GameObject;
@@ -361,6 +366,58 @@ TEST(InhouseAdsDelay, ADelayOfZeroLeavesTheTilesAsTheSceneSetThem) {
   EXPECT_TRUE(block->promoTileA->activeSelf());
   EXPECT_FALSE(block->promoTileB->activeSelf());
   EXPECT_FALSE(block->IsInvoking("Toggle"));
+}
+
+// The menu's settings on a fresh install and with the one stored volume the play scene
+// turns down: in the menu the music plays at what is stored.
+TEST_F(MenuScene, TheSettingsPanelShowsTheStoredSettingsAndTheMenuKeepsAVolumeOf0Point3) {
+  struct Case {
+    const char* name;
+    bool storeMusic;
+    float stored;
+    float expected;
+  };
+  for (const Case& c : {Case{"empty store", false, 0, 0.2f}, Case{"stored 0.3", true, 0.3f, 0.3f}}) {
+    SCOPED_TRACE(c.name);
+    platform::EngineConfig config;
+    config.scenes = GameScenes(GameCatalogues::Shared());
+    world = std::make_unique<platform::TestWorld>(std::move(config));
+    if (c.storeMusic) world->store().SetFloat("music", c.stored);
+    (void)world->engine().LoadSceneAsync(kMenuScene);
+    world->RunFrames(2);
+    const Settings& settings = *Widget("Settings").GetComponent<Settings>();
+    ASSERT_NE(settings.audioSource, nullptr) << "the panel drives the menu's music";
+    EXPECT_EQ(settings.audioSource, Widget("Music").GetComponent<platform::AudioSource>());
+    EXPECT_FLOAT_EQ(settings.audioSource->volume(), c.expected);
+    EXPECT_FLOAT_EQ(settings.slider->value(), c.expected);
+    EXPECT_TRUE(settings.audioSource->isPlaying());
+    EXPECT_EQ(world->store().GetInt("controlType", -1), 1) << "option 1 is chosen, and stored, at once";
+  }
+}
+
+// The menu's buttons play the bank's click.
+TEST_F(MenuScene, TheMenusButtonsClick) {
+  Enter(platform::AdOutcome::NoFill);
+  const AudioManager& bank = *Widget("SoundBank").GetComponent<AudioManager>();
+  const platform::AudioSource* click = nullptr;
+  for (const Sounds& entry : bank.sounds) {
+    if (entry.name == "click") click = entry._audioSource;
+  }
+  ASSERT_NE(click, nullptr);
+  for (const char* press : {"PlayButton", "GarageNext", "CareerMode", "SettingsClose"}) {
+    SCOPED_TRACE(press);
+    if (std::string_view(press) == "SettingsClose") {
+      Press("LevelCanvasBack");
+      Press("ModeSelectionCanvasBack");
+      Press("GarageCanvasBack");
+      Press("SettingsButton");
+      world->AdvanceGameTime(1);  // the last click has ended
+    }
+    ASSERT_FALSE(click->isPlaying());
+    Press(press);
+    EXPECT_TRUE(click->isPlaying());
+    world->AdvanceGameTime(1);
+  }
 }
 
 // Every button of every screen can be pressed where it is drawn, inside the screen, in
