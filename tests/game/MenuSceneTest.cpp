@@ -212,6 +212,26 @@ TEST_F(MenuScene, TheLevelGridButtonShowsADueInterstitialFirst) {
   }
 }
 
+// Until the level grid comes, its screen offers the saved level: the loading overlay
+// shows and the play scene loads 1.5 s later, on that level.
+TEST_F(MenuScene, TheGridPlaysTheSavedLevelAfterTheLoadingOverlay) {
+  Enter(platform::AdOutcome::NoFill);
+  world->store().SetInt("currentlevel", 4);
+  (void)world->engine().LoadSceneAsync(kMenuScene);  // the grid reads the level as the menu is built
+  world->RunFrames(2);
+  GoToTheModeSelection();
+  Press("CareerMode");
+  EXPECT_EQ(Widget("ContinueLevelLabel").GetComponent<platform::Text>()->text, "LEVEL 5");
+  Press("ContinueLevel");
+  EXPECT_TRUE(Shown(menu().loadingCanvas));
+  world->AdvanceGameTime(1.4);
+  EXPECT_EQ(world->engine().activeScene().buildIndex(), kMenuScene);
+  world->AdvanceGameTime(0.2);
+  world->RunFrame();
+  EXPECT_EQ(world->engine().activeScene().buildIndex(), kPlayScene);
+  EXPECT_EQ(world->store().GetInt("currentlevel"), 4);
+}
+
 // Without a coordinator (a run past the boot scene that left it out) the menu skips every
 // ad step and the grid opens at once.
 TEST_F(MenuScene, WithoutTheCoordinatorTheGridOpensAtOnce) {
