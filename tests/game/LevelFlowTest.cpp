@@ -873,7 +873,7 @@ TEST_F(LevelFlow, HomePressedTwiceLoadsTheMenuOnce) {
   level().Home();
   Press("PauseHomeButton");  // a later press lands on the loading screen
   ExpectLoadAfterTheDelay(kMenuScene, pressed);
-  EXPECT_NE(world->engine().Find("MenuPlaceholder"), nullptr);
+  EXPECT_NE(world->engine().Find("MainMenuCanvas"), nullptr);
   world->AdvanceGameTime(kLoadingSeconds + 1);
   EXPECT_EQ(Loads(kMenuScene), 1);
   EXPECT_EQ(Loads(kPlayScene), 1);
