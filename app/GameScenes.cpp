@@ -1,6 +1,5 @@
 #include "app/GameScenes.h"
 
-#include "app/AdsForRun.h"
 #include "level/GameCatalogues.h"
 #include "level/PlayScene.h"
 #include "platform/Engine.h"
@@ -8,22 +7,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiAnchor.h"
 #include "platform/ui/UiFactory.h"
+#include "shell/BootScene.h"
 
 namespace {
-
-/// Stands in for the boot screen until it is built: brings the ads up first, as the boot
-/// scene does, then goes straight on to the menu.
-class BootPlaceholder : public platform::Component {
- protected:
-  void Start() override {
-    BringUpAds(engine());
-    (void)engine().LoadSceneAsync(engine().activeScene().buildIndex() + 1);
-  }
-};
-
-void BuildBootPlaceholder(platform::Engine& engine, const GameCatalogues& /*catalogues*/) {
-  engine.CreateObject("BootPlaceholder").AddComponent<BootPlaceholder>();
-}
 
 /// Stands in for the main menu until it is built: one button that plays the saved level.
 void BuildMenuPlaceholder(platform::Engine& engine, const GameCatalogues& /*catalogues*/) {
@@ -44,7 +30,7 @@ void BuildMenuPlaceholder(platform::Engine& engine, const GameCatalogues& /*cata
 platform::SceneTable GameScenes(const GameCatalogues& catalogues, PlaySceneExtras playSceneExtras) {
   platform::SceneTable table;
   const GameCatalogues* shared = &catalogues;
-  table.Register(kBootScene, "Boot", [shared](platform::Engine& engine) { BuildBootPlaceholder(engine, *shared); });
+  table.Register(kBootScene, "Boot", [shared](platform::Engine& engine) { BuildBootScene(engine, *shared); });
   table.Register(kMenuScene, "Menu", [shared](platform::Engine& engine) { BuildMenuPlaceholder(engine, *shared); });
   table.Register(kPlayScene, "Play", [shared, extras = std::move(playSceneExtras)](platform::Engine& engine) {
     BuildPlayScene(engine, *shared);
