@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ads/GoogleAdMobController.h"
+#include "app/DesktopRunner.h"
 #include "app/GameScenes.h"
 #include "level/GameCatalogues.h"
 #include "platform/Engine.h"
@@ -109,6 +111,19 @@ TEST(BootScene, LoadingBarStandsAtEightTenthsWhenTheMenuStartsLoading) {
   ASSERT_EQ(run.scene(), kMenuScene);
   // The last frame drawn with the boot screen is one frame short of the 8 s.
   EXPECT_NEAR(lastFill, 0.8f, 1.5f / 600);
+}
+
+// The windowed game's frame pacer: as fast as vsync allows until the boot scene sets the
+// target frame rate, then 60 a second; --fps-cap wins either way.
+TEST(BootScene, TheFramePacerFollowsTheTargetFrameRateItSetsUnlessACapIsGiven) {
+  BootRun run;
+  run.world->AdvanceRealTime(5.9);
+  EXPECT_EQ(FramePeriodSeconds(std::nullopt, *run.device), 0) << "no target yet";
+  EXPECT_EQ(FramePeriodSeconds(30, *run.device), 1.0 / 30);
+  run.world->AdvanceRealTime(0.2);
+  EXPECT_EQ(FramePeriodSeconds(std::nullopt, *run.device), 1.0 / 60);
+  EXPECT_EQ(FramePeriodSeconds(30, *run.device), 1.0 / 30);
+  EXPECT_EQ(FramePeriodSeconds(0, *run.device), 0) << "--fps-cap 0 runs uncapped";
 }
 
 struct MemoryCase {
