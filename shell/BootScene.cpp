@@ -22,7 +22,7 @@ constexpr V2 kCentre = platform::UiAnchor::Centre;
 // the one layout serves both orientations.
 constexpr V2 kBarSize{860, 44};
 constexpr V2 kBarBackSize{880, 64};
-constexpr float kBarY = -220;
+constexpr float kBarY = -200;
 
 }  // namespace
 
@@ -39,7 +39,8 @@ void BuildBootScene(platform::Engine& engine, const GameCatalogues& /*catalogues
   GameObject& canvas = ui.Canvas("BootCanvas", 0);
   canvas.GetComponent<platform::Canvas>()->fitSafeArea = false;  // the page reaches the screen's edges
   ui.Backdrop(canvas, "BootBackdrop", colors.screen);
-  ui.Label(canvas, "Title", kCentre, {0, 120}, {1040, 160}, "CAR PARKING", theme.type.display, colors.text);
+  ui.Icon(canvas, "Logo", kCentre, {0, 300}, {180, 180}, "SteeringWheel", colors.caution);
+  ui.Label(canvas, "Title", kCentre, {0, 110}, {1040, 160}, "CAR PARKING", theme.type.display, colors.text);
   ui.RoundedPanel(canvas, "LoadingBarBack", kCentre, {0, kBarY}, kBarBackSize, colors.ink, theme.barRadius);
   platform::Image& bar = ui.Panel(canvas, "LoadingBar", kCentre, {0, kBarY}, kBarSize, colors.go);
   bar.type = platform::ImageType::Filled;
