@@ -15,6 +15,7 @@
 #include "platform/ProcessFigures.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/audio/OpenAlAudioDevice.h"
+#include "platform/device/DesktopDeviceServices.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/Screenshot.h"
@@ -35,6 +36,11 @@ constexpr double kLongestFrameSeconds = 0.25;  // a stall (a debugger, a dragged
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 }  // namespace
+
+double FramePeriodSeconds(std::optional<int> frameRateCap, const platform::DeviceServices& device) {
+  const int framesPerSecond = frameRateCap.value_or(device.targetFrameRate());
+  return framesPerSecond > 0 ? 1.0 / framesPerSecond : 0.0;
+}
 
 int RunWindowed(DesktopRunOptions options) {
   if (options.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -73,6 +79,11 @@ int RunWindowed(DesktopRunOptions options) {
   // Silent (the engine's null device) when there is no sound device.
   config.audio = platform::OpenAlAudioDevice::Open();
   config.renderer = std::move(created.renderer);
+  // Memory from the system, links to the desktop's opener; the settings the game makes
+  // there (frame rate, screen sleep, texture limit) are read back below and by the renderer.
+  platform::DesktopDeviceOptions deviceOptions;
+  deviceOptions.applicationIdentifier = options.applicationId;
+  config.device = std::make_unique<platform::DesktopDeviceServices>(std::move(deviceOptions));
   window.UpdateScreen(config.screen);
   if (options.level) config.store->SetInt(ProgressKeys::CurrentLevel.name, *options.level);
   if (options.car) SelectCarForRun(*config.store, *options.car);
@@ -102,6 +113,7 @@ int RunWindowed(DesktopRunOptions options) {
     // Escape pauses the level (the keyboard driver); only closing the window quits.
     if (requests.close || engine->quitRequested()) break;
     window.UpdateScreen(engine->screen());
+    window.FollowSleepTimeout(engine->device().sleepTimeout());
     const Clock::time_point now = Clock::now();
     const double delta = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrameSeconds);
     last = now;
@@ -124,10 +136,10 @@ int RunWindowed(DesktopRunOptions options) {
     window.SwapBuffers();
     if (frame == 1) firstFrameMilliseconds = Milliseconds(Clock::now() - kProcessStart);
     if (options.afterFrame && !options.afterFrame(*engine)) break;
-    if (options.frameRateCap > 0) {
+    if (const double period = FramePeriodSeconds(options.frameRateCap, engine->device()); period > 0) {
       // Sleep out the rest of the frame instead of spinning (vsync may be off or missing).
-      std::this_thread::sleep_until(
-          now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / options.frameRateCap)));
+      std::this_thread::sleep_until(now +
+                                    std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period)));
     }
   }
   engine->store().Flush();

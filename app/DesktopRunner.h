@@ -12,6 +12,10 @@
 #include "platform/KeyValueStore.h"
 #include "platform/input/InputSource.h"
 
+namespace platform {
+class DeviceServices;
+}
+
 /// How the game runs in a window (or off screen, for screenshots and measurements).
 struct DesktopRunOptions {
   std::optional<int> scene;  ///< build index to start in; default: the boot scene
@@ -33,9 +37,10 @@ struct DesktopRunOptions {
   int width = 1280;        ///< window size (points)
   int height = 720;
   bool vsync = true;
-  /// Frames per second the loop waits for at most (0: as fast as it can). The game aims at 60,
-  /// like the phone build, so it leaves the processor alone between frames.
-  int frameRateCap = 60;
+  /// Frames per second the loop waits for at most (0: as fast as it can). None: the device's
+  /// target frame rate, which the boot scene sets to 60 as on a phone, so the game leaves the
+  /// processor alone between frames; with no target either, only vsync paces it.
+  std::optional<int> frameRateCap;
   std::string applicationId = "com.quellstone.carparking";
   /// The player's keys, mouse and touches; none: they are read from SDL's queue.
   std::unique_ptr<platform::InputSource> inputSource;
@@ -55,6 +60,10 @@ struct DesktopRunOptions {
   /// When set, called once the loop has ended, while the engine still exists (to read the result).
   std::function<void(platform::Engine&)> atEnd;
 };
+
+/// The shortest a frame of the loop may last (seconds; 0: no wait): `frameRateCap` when
+/// given, else the device's target frame rate.
+double FramePeriodSeconds(std::optional<int> frameRateCap, const platform::DeviceServices& device);
 
 /// Opens the window, draws the game with the GL renderer on the wall clock and returns
 /// the process exit code (0 fine, 1 a screenshot could not be written, 3 no window or GL).

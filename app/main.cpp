@@ -234,7 +234,8 @@ int RunWindowedPlay(const CommandLine& options) {
   const WindowedPlayLog log(platform::SaveFilePath(StoreOptionsFor(options)).parent_path(), options.verbose);
   if (!log.notice().empty()) Say(log.notice());
   DesktopRunOptions desktop = WindowOptionsFor(options);
-  desktop.frameRateCap = options.fpsCap.value_or(60);
+  // The device's target frame rate (60 once the boot scene has set it) unless --fps-cap says.
+  desktop.frameRateCap = options.fpsCap;
   // The player answers the ads and the consent form; the answer outlives the run.
   desktop.ads.mode = options.adsMode;
   desktop.ads.simulatedViewer = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/Screen.h"
+#include "platform/device/DeviceServices.h"
 #include "platform/render/gl/GlApi.h"
 
 namespace platform {
@@ -16,6 +17,9 @@ std::string SdlError(const char* what) { return std::string("[Window] ") + what 
 
 SdlWindow::OpenResult SdlWindow::Open(const WindowOptions& options) {
   OpenResult result;
+  // SDL holds the screen saver off by default; the game asks for that itself (the boot
+  // scene's device settings), so until then the desktop's own setting stands.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     result.error = SdlError("cannot start the video system");
     return result;
@@ -130,6 +134,18 @@ void SdlWindow::SwapBuffers() {
   gl::Flush();
   SDL_GL_SwapWindow(window_);
 }
+
+void SdlWindow::FollowSleepTimeout(int sleepTimeout) {
+  const bool awake = sleepTimeout == DeviceServices::kNeverSleep;
+  if (awake == screenKeptAwake()) return;
+  if (awake) {
+    SDL_DisableScreenSaver();
+  } else {
+    SDL_EnableScreenSaver();
+  }
+}
+
+bool SdlWindow::screenKeptAwake() { return SDL_IsScreenSaverEnabled() == SDL_FALSE; }
 
 std::string SdlWindow::driverName() const {
   const char* name = SDL_GetCurrentVideoDriver();

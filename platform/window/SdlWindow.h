@@ -64,6 +64,12 @@ class SdlWindow {
   bool gles() const { return gles_; }
   /// Samples per pixel of the drawing surface: 0 when it is not multisampled.
   int samples() const { return samples_; }
+  /// Follows the device's screen sleep setting: `DeviceServices::kNeverSleep` holds the
+  /// desktop's screen saver and blanking off; anything else leaves them to the desktop's
+  /// own setting (a desktop has no per-program timeout). Cheap to call every frame.
+  void FollowSleepTimeout(int sleepTimeout);
+  /// The screen saver is held off by the game.
+  static bool screenKeptAwake();
   /// The SDL video driver in use ("x11", "wayland", "offscreen", ...).
   std::string driverName() const;
   SDL_Window* sdlWindow() const { return window_; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/device/DesktopDeviceServices.h"
 #include "platform/device/HeadlessDeviceServices.h"
 #include "platform/device/UrlPolicy.h"
+#include "platform/render/gl/TextureMips.h"
 
 using platform::DeviceServices;
 using platform::UrlPolicy;
@@ -148,6 +150,45 @@ TEST(DesktopDeviceServices, MissingOpenerIsAnErrorNotACrash) {
   platform::DesktopDeviceServices device({{}, "com.quellstone.carparking", "no-such-opener-for-parking-tests"});
   EXPECT_FALSE(device.OpenURL("https://example.com/"));
   EXPECT_TRUE(log.Has("[Device] could not start 'no-such-opener-for-parking-tests' to open a link"));
+}
+
+// ---------------------------------------------------------------------------------------
+// The texture limit as the drawing backend honours it: which level goes up first.
+
+struct MipCase {
+  int width, height, limit;
+  platform::TextureMips::Base expected;
+};
+
+TEST(TextureMips, TheLimitSkipsTopLevelsDownToTheSmallestOne) {
+  const MipCase cases[] = {
+      {1024, 1024, 0, {0, 1024, 1024}},  // full size
+      {1024, 1024, 1, {1, 512, 512}},    // half
+      {1024, 1024, 2, {2, 256, 256}},    // quarter
+      {1000, 600, 2, {2, 250, 150}},     // not a power of two: each level rounds down
+      {1024, 2, 2, {1, 512, 1}},         // too thin to halve twice: the 1-pixel level stays
+      {1, 1, 2, {0, 1, 1}},
+      {64, 64, -1, {0, 64, 64}},
+  };
+  for (const MipCase& c : cases) {
+    const platform::TextureMips::Base base = platform::TextureMips::Choose(c.width, c.height, c.limit);
+    EXPECT_EQ(base.skipped, c.expected.skipped) << c.width << "x" << c.height << " limit " << c.limit;
+    EXPECT_EQ(base.width, c.expected.width) << c.width << "x" << c.height << " limit " << c.limit;
+    EXPECT_EQ(base.height, c.expected.height) << c.width << "x" << c.height << " limit " << c.limit;
+  }
+}
+
+TEST(TextureMips, TheBaseHoldsTheAverageOfThePixelsItStandsFor) {
+  // 4 by 2, two channels: a hard edge down the middle, and a ramp in the second channel.
+  const std::vector<std::uint8_t> pixels = {0, 0, 0, 40, 255, 80, 255, 120,  //
+                                            0, 0, 0, 40, 255, 80, 255, 121};
+  const auto base = platform::TextureMips::Choose(4, 2, 1);
+  ASSERT_EQ(base.width, 2);
+  ASSERT_EQ(base.height, 1);
+  EXPECT_EQ(platform::TextureMips::Reduce(pixels, 4, 2, 2, base), (std::vector<std::uint8_t>{0, 20, 255, 100}));
+  const auto quarter = platform::TextureMips::Choose(4, 4, 2);
+  const std::vector<std::uint8_t> grey(4 * 4, 7);
+  EXPECT_EQ(platform::TextureMips::Reduce(grey, 4, 4, 1, quarter), (std::vector<std::uint8_t>{7}));
 }
 
 }  // namespace

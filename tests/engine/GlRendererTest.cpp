@@ -11,11 +11,13 @@
 #include "core/Vector3.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/device/DeviceServices.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MeshShapes.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/gl/GlApi.h"
 #include "platform/render/gl/GlRenderTarget.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/Screenshot.h"
@@ -335,6 +337,44 @@ TEST_F(GlRendererTest, TextLeavesInkInsideItsLabel) {
   }
   EXPECT_GT(ink, 100);
   EXPECT_EQ(strays, 0);
+}
+
+// A device short of memory gets the font atlas at half or quarter size: the text must
+// still land in its label, read from the smaller atlas.
+TEST_F(GlRendererTest, TextComesFromAnAtlasCutToTheTextureLimit) {
+  AddCamera({0, 0, 0});
+  platform::UiFactory ui(engine);
+  GameObject& canvas = PixelCanvas(ui);
+  platform::Text& label = ui.Label(canvas, "Label", {0.5f, 0.5f}, {0, 0}, {150, 60}, "HH", 40, Color::white());
+  for (const int limit : {0, 2, 1, 0}) {
+    engine.device().SetGlobalTextureLimit(limit);
+    const Pixels pixels = Frame();
+    EXPECT_EQ(platform::gl::GetError(), static_cast<GLenum>(GL_NO_ERROR)) << "limit " << limit;
+    EXPECT_EQ(renderer->font().uploadedWidth(), 1024 >> limit) << "limit " << limit;
+    EXPECT_EQ(renderer->font().uploadedHeight(), 1024 >> limit) << "limit " << limit;
+    const platform::Rect r = label.rect()->ScreenRect();
+    int ink = 0, strays = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        if (pixels.At(x, y)[1] <= 200) continue;
+        ++(r.Contains({static_cast<float>(x), static_cast<float>(y)}) ? ink : strays);
+      }
+    }
+    EXPECT_GT(ink, 100) << "limit " << limit;
+    EXPECT_EQ(strays, 0) << "limit " << limit;
+  }
+}
+
+// The boot scene's never-sleep holds the desktop's screen saver off; any other setting
+// leaves it to the desktop.
+TEST_F(GlRendererTest, WindowHoldsTheScreenSaverOffOnlyWhileTheDeviceNeverSleeps) {
+  EXPECT_FALSE(platform::SdlWindow::screenKeptAwake()) << "the desktop's own setting stands at first";
+  window_->FollowSleepTimeout(platform::DeviceServices::kNeverSleep);
+  EXPECT_TRUE(platform::SdlWindow::screenKeptAwake());
+  window_->FollowSleepTimeout(platform::DeviceServices::kSystemSleepSetting);
+  EXPECT_FALSE(platform::SdlWindow::screenKeptAwake());
+  window_->FollowSleepTimeout(30);
+  EXPECT_FALSE(platform::SdlWindow::screenKeptAwake()) << "a desktop has no timeout of its own for one program";
 }
 
 // The menu has no camera: the UI alone must not pile up on what earlier frames left.

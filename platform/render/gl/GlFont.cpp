@@ -2,10 +2,13 @@
 
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
+
+#include "platform/render/gl/GlTextureUpload.h"
 
 namespace platform {
 namespace {
@@ -19,7 +22,7 @@ GlFont::~GlFont() {
   if (texture_ && gl::Owns(generation_)) gl::DeleteTextures(1, &texture_);
 }
 
-bool GlFont::Load(const std::filesystem::path& file, std::string& error) {
+bool GlFont::Load(const std::filesystem::path& file, std::string& error, int textureLimit) {
   std::ifstream in(file, std::ios::binary);
   const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   stbtt_fontinfo info;
@@ -55,19 +58,21 @@ bool GlFont::Load(const std::filesystem::path& file, std::string& error) {
     g.advance = b.xadvance;
   }
 
+  atlas_ = std::move(atlas);
   generation_ = gl::Generation();
   gl::GenTextures(1, &texture_);
-  gl::BindTexture(GL_TEXTURE_2D, texture_);
-  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasWidth, kAtlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.data());
-  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  gl::GenerateMipmap(GL_TEXTURE_2D);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  gl::BindTexture(GL_TEXTURE_2D, 0);
+  textureLimit_ = -1;  // nothing uploaded yet
+  SetTextureLimit(textureLimit);
   return true;
+}
+
+void GlFont::SetTextureLimit(int textureLimit) {
+  if (!texture_ || !gl::Owns(generation_) || textureLimit == textureLimit_) return;
+  textureLimit_ = textureLimit;
+  const TextureMips::Base base =
+      UploadMipmappedTexture(texture_, GL_RED, atlas_, kAtlasWidth, kAtlasHeight, textureLimit);
+  uploadedWidth_ = base.width;
+  uploadedHeight_ = base.height;
 }
 
 const GlFont::Glyph* GlFont::Find(char32_t character) const {

@@ -32,8 +32,17 @@ class GlFont {
   GlFont& operator=(const GlFont&) = delete;
   ~GlFont();
 
-  /// Reads the TrueType file and bakes the atlas; false with a tagged error line.
-  [[nodiscard]] bool Load(const std::filesystem::path& file, std::string& error);
+  /// Reads the TrueType file and bakes the atlas, uploaded under `textureLimit` (see
+  /// `SetTextureLimit`); false with a tagged error line.
+  [[nodiscard]] bool Load(const std::filesystem::path& file, std::string& error, int textureLimit = 0);
+  /// Uploads the atlas again at half (1) or quarter (2) size, or full (0), when the limit
+  /// differs from the one it went up under. The glyphs keep their places: they are
+  /// measured in fractions of the atlas.
+  void SetTextureLimit(int textureLimit);
+  int textureLimit() const { return textureLimit_; }
+  /// Size of the atlas as it went to the GPU (pixels).
+  int uploadedWidth() const { return uploadedWidth_; }
+  int uploadedHeight() const { return uploadedHeight_; }
   bool loaded() const { return texture_ != 0; }
   GLuint texture() const { return texture_; }
 
@@ -54,6 +63,11 @@ class GlFont {
   float ascent_ = 0;
   float descent_ = 0;
   float lineHeight_ = 0;
+  // The full-size bake stays here so a new limit can be applied without baking again.
+  std::vector<unsigned char> atlas_;
+  int textureLimit_ = 0;
+  int uploadedWidth_ = 0;
+  int uploadedHeight_ = 0;
   GLuint texture_ = 0;
   unsigned generation_ = 0;
 };

@@ -7,6 +7,7 @@
 
 #include "core/Matrix4x4.h"
 #include "platform/Engine.h"
+#include "platform/device/DeviceServices.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/gl/GlRenderTarget.h"
@@ -153,6 +154,8 @@ void GlRenderer::Render(Engine& engine, float interpolationAlpha) {
   drawn_ = RenderStats{};
   drawn_.frames = stats_.frames + 1;
   glDrawCalls_ = 0;
+  // The device's texture limit can change while the game runs (the boot scene sets it).
+  font_.SetTextureLimit(engine.device().globalTextureLimit());
   builder_.Build(engine, interpolationAlpha, lighting, frame_);
   auto entriesOf = [this](const std::vector<RenderFrame::MeshDraw>& draws,
                           std::vector<const GlMeshCache::Entry*>& out) {

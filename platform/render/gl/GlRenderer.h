@@ -49,6 +49,8 @@ class GlRenderer final : public Renderer {
   RenderStats stats() const override { return stats_; }
   /// Every GL draw of the last frame: meshes, shadows, glows and UI batches.
   int glDrawCalls() const { return glDrawCalls_; }
+  /// The UI's font, as uploaded under the device's texture limit.
+  const GlFont& font() const { return font_; }
 
   Lighting lighting;
 
