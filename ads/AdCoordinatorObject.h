@@ -9,6 +9,6 @@ class GameObject;
 
 /// Builds the ad coordinator's root object "GoogleAdMobController", inactive: the five
 /// slot controllers, `TestAds` and the coordinator on it, the coordinator wired to them and
-/// given `settings`. Whoever brings the ads up (the boot scene; until it exists, the app)
+/// given `settings`. Whoever brings the ads up (the boot scene, or the app for a run that starts past it)
 /// activates it; the coordinator then keeps it across every scene load.
 platform::GameObject& CreateAdCoordinatorObject(platform::Engine& engine, const AdSettings& settings);

@@ -6,6 +6,8 @@
 #include "platform/GameObject.h"
 #include "platform/ads/AdNetworkSettings.h"
 #include "platform/ads/standin/StandInAdNetwork.h"
+#include "shell/BootScene.h"
+#include "shell/MobileQuality.h"
 
 std::unique_ptr<platform::AdNetwork> AdsForRun::MakeNetwork() const {
   platform::AdNetworkSettings settings =
@@ -20,14 +22,11 @@ std::filesystem::path ConsentFileBeside(const std::filesystem::path& saveFile) {
   return saveFile.parent_path() / "ad-consent.json";
 }
 
-void BringUpAds(platform::Engine& engine) {
-  // Read once per process: every run of a validation pass uses the same shipped file.
-  static const AdSettings settings = AdSettingsFile::LoadShipped().settings;
-  CreateAdCoordinatorObject(engine, settings).SetActive(true);
-}
-
 RunStart BringUpAdsAsTheBootSceneDoes(platform::Engine& engine) {
-  BringUpAds(engine);
-  engine.RunFrames(kBootFrames);
+  // The boot scene's order and waits: the ads, 6 s, the device settings, 2 s.
+  CreateAdCoordinatorObject(engine, ShippedAdSettings()).SetActive(true);
+  engine.RunFrames(kBootAdsFrames);
+  engine.CreateObject("DeviceQuality").AddComponent<MobileQuality>();
+  engine.RunFrames(kBootFrames - kBootAdsFrames);
   return {engine.time().frameCount(), engine.time().fixedStepCount()};
 }

@@ -29,19 +29,16 @@ struct AdsForRun {
 /// The file beside the save where the network keeps the consent answer (never in the save).
 std::filesystem::path ConsentFileBeside(const std::filesystem::path& saveFile);
 
-/// Brings the ad coordinator up: its object is made from the shipped ad settings and
-/// activated, and it keeps itself across scene loads. The boot scene does this first.
-void BringUpAds(platform::Engine& engine);
-
 /// Where a run stood when its first scene was asked for, after the ads' start-up.
 struct RunStart {
   long long frames = 0;  ///< frames run before
   long long steps = 0;   ///< physics steps taken before
 };
 
-/// A run that starts past the boot scene does what the boot scene does first: brings the
-/// ads up, then runs `kBootFrames` frames of 1/60 s (the boot scene's wait), so the network
-/// has started, the consent form has been dealt with and the first ads are in before the
-/// scene comes. Recordings count their frames from here.
+/// A run that starts past the boot scene does what the boot scene does first, in frames of
+/// 1/60 s: brings the ads up, waits 6 s, applies the device settings (`MobileQuality`),
+/// waits 2 s. The network has then started, the consent form has been dealt with and the
+/// first ads are in before the scene comes. Recordings count their frames from here.
 RunStart BringUpAdsAsTheBootSceneDoes(platform::Engine& engine);
-inline constexpr int kBootFrames = 8 * 60;  ///< the boot scene's 6 + 2 s
+inline constexpr int kBootAdsFrames = 6 * 60;  ///< the boot scene's wait before the device settings
+inline constexpr int kBootFrames = 8 * 60;     ///< the boot scene's 6 + 2 s
