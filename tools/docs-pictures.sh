@@ -4,7 +4,8 @@
 # Usage: tools/docs-pictures.sh [build folder, default build]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-game="${1:-$here/build}/app/parking"
+build="${1:-$here/build}"
+game="$build/app/parking"
 export SDL_VIDEODRIVER=offscreen
 shot() {
   local file="$1"; shift
@@ -18,5 +19,23 @@ shot level-complete.png --level 25 --autopilot --frames 1900  # after the inters
 shot level-failed.png --replay "$here/docs/level-failed.jsonl"
 # The same crash, the revive video asked for: a second and a half into the video.
 shot rewarded-video.png --replay "$here/docs/level-revived.jsonl" --frames 700
-# From the boot scene: the consent form over the menu, before the simulated viewer answers.
+# The boot screen, and the consent form over it at the first start before the simulated
+# viewer answers.
 shot consent-form.png --scene 0 --frames 90
+shot boot.png --scene 0 --frames 300
+shot boot-portrait.png --scene 0 --frames 300 --window 720x1280
+# The menu's screens and the play scene's settings panel: their picture tests open each
+# screen the way its button does and draw it into a folder of ours.
+pictures="$(mktemp -d)"
+TMPDIR="$pictures" "$build/tests/parking_tests" --gtest_filter='MenuScreenshot.*:*SettingsScreenshot*' >/dev/null 2>&1
+for screen in main modes settings rating quit; do
+  for orientation in landscape portrait; do
+    cp "$pictures/parking-menu-$screen-$orientation.png" "$here/docs/menu-$screen-$orientation.png"
+    echo "docs/menu-$screen-$orientation.png"
+  done
+done
+for orientation in landscape portrait; do
+  cp "$pictures/parking-settings-$orientation.png" "$here/docs/play-settings-$orientation.png"
+  echo "docs/play-settings-$orientation.png"
+done
+rm -rf "$pictures"

@@ -96,7 +96,8 @@ GameObject& UiFactory::Window(GameObject& canvas, const std::string& name, core:
   canvas.GetComponent<platform::Canvas>()->fitSafeArea = false;
   Backdrop(canvas, name + "Backdrop", theme_.colors.backdrop);
   GameObject& window =
-      RoundedPanel(canvas, name, UiAnchor::Centre, offset, size, theme_.colors.ink, theme_.windowRadius).gameObject();
+      RoundedPanel(canvas, name, UiAnchor::Centre, offset, size, theme_.colors.window, theme_.windowRadius)
+          .gameObject();
   Label(window, name + "Title", UiAnchor::Top, {0, -30}, {size.x, 90}, title, theme_.type.title, theme_.colors.text);
   return window;
 }

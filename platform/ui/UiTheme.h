@@ -9,7 +9,8 @@ namespace platform {
 /// and a button out of use drawn greyed come with every themed button.
 struct UiTheme {
   struct Palette {
-    Color ink{0.12f, 0.14f, 0.18f, 0.85f};   ///< windows, bar backs, the mirror's frame
+    Color ink{0.12f, 0.14f, 0.18f, 0.85f};   ///< bar backs, the mirror's frame, the message strip
+    Color window{0.12f, 0.14f, 0.18f, 1};    ///< a modal window: opaque, its text reads over any screen
     Color backdrop{0, 0, 0, 0.55f};          ///< the dimming behind a modal window
     Color screen{0.05f, 0.06f, 0.08f, 1};    ///< a full-screen page (loading)
     Color go{0.2f, 0.7f, 0.35f, 1};          ///< gas, next, resume, revive, the parking bar

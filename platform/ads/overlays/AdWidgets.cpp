@@ -48,8 +48,6 @@ void AdWidgets::TakePresses(GameObject& backdrop) { backdrop.AddComponent<Pointe
 GameObject& AdWidgets::Window(UiFactory& ui, GameObject& canvas, const std::string& name, core::Vector2 size,
                               const std::string& title) {
   GameObject& window = ui.Window(canvas, name, size, title);
-  // Opaque: the network's text must read the same over any screen of the game.
-  if (auto* face = window.GetComponent<Image>()) face->color.a = 1;
   TakePresses(window);
   for (Transform* child : canvas.transform().children()) {
     if (child->gameObject().name() == name + "Backdrop") TakePresses(child->gameObject());
