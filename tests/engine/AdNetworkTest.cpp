@@ -17,6 +17,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/ads/AdNetworkSettings.h"
 #include "platform/ads/AdPresenter.h"
+#include "platform/ads/standin/AdWorker.h"
 #include "platform/ads/standin/StandInAdNetwork.h"
 #include "platform/ads/standin/StandInConsentInformation.h"
 #include "platform/testing/TestWorld.h"
@@ -51,6 +52,12 @@ class RecordingPresenter : public platform::AdPresenter {
   std::function<void()> inspectorClosed;
   std::vector<std::string> inspectorLines;
   int updates = 0;
+  /// Runs when the network lets go of the screen.
+  std::function<void()> onDestroyed;
+
+  ~RecordingPresenter() override {
+    if (onDestroyed) onDestroyed();
+  }
 
   void ShowBanner(int id, AdSize size, AdPosition position, const platform::AdCreative& creative,
                   std::function<void()> onClicked) override {
@@ -654,6 +661,85 @@ TEST(AdNetworkShutdown, RequestsInFlightRaiseNothingAfterShutdown) {
     banner->Destroy();
     EXPECT_EQ(callbacks, 0);
   }
+}
+
+TEST(AdNetworkShutdown, AWorkerHandlerThatShutsDownLeavesTheScreenAndTheThreadToTheMainThread) {
+  // The screen goes in the next frame's ad step, or when the engine and its network go.
+  for (const bool nextFrame : {true, false}) {
+    SCOPED_TRACE(nextFrame ? "next frame" : "engine destroyed");
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool shutDown = false;
+    bool networkGone = false;
+    std::optional<std::thread::id> screenGoneOn;
+    {
+      platform::AdNetworkSettings settings;
+      settings.latencySeconds = 0.01;
+      AdWorld ads(settings, /*onMainThread=*/false);
+      ads.screen->onDestroyed = [&] {
+        std::lock_guard lock(mutex);
+        screenGoneOn = std::this_thread::get_id();
+        changed.notify_all();
+      };
+      ads.network.Initialize([&](auto) {
+        ads.network.Shutdown();
+        std::unique_lock lock(mutex);
+        shutDown = true;
+        changed.notify_all();
+        // The handler returns only once the main thread has let go of the screen, or of the
+        // whole network: a worker that then went back into the network would read freed memory.
+        changed.wait_for(lock, std::chrono::seconds(20),
+                         [&] { return networkGone || (screenGoneOn && *screenGoneOn == mainThread); });
+      });
+      {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return shutDown; }));
+      }
+      if (nextFrame) {
+        ads.world.RunFrame();
+        std::lock_guard lock(mutex);
+        EXPECT_TRUE(screenGoneOn.has_value());
+      }
+    }
+    {
+      std::lock_guard lock(mutex);
+      networkGone = true;
+    }
+    changed.notify_all();
+    std::lock_guard lock(mutex);
+    ASSERT_TRUE(screenGoneOn.has_value());
+    // The overlays are the engine's widgets: only the main thread may take them down.
+    EXPECT_EQ(*screenGoneOn, mainThread);
+  }
+}
+
+TEST(AdNetworkShutdown, ATaskThatStopsTheWorkerAsItIsReleasedLeavesTheJoinToItsOwner) {
+  // As when a finished task held the last share of the network's core.
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool released = false;
+  auto worker = std::make_unique<platform::AdWorker>();
+  std::shared_ptr<void> lastShare(nullptr, [&](void*) {
+    worker->Stop();
+    std::lock_guard lock(mutex);
+    released = true;
+    changed.notify_all();
+  });
+  worker->Post(platform::AdWorker::Clock::now(), [share = std::move(lastShare)] {});
+  bool releasedInTime = false;
+  {
+    std::unique_lock lock(mutex);
+    releasedInTime = changed.wait_for(lock, std::chrono::seconds(20), [&] { return released; });
+  }
+  if (!releasedInTime) {
+    ADD_FAILURE() << "the worker hung releasing its finished task";
+    (void)worker.release();  // it cannot be joined: left behind rather than hang the test
+    return;
+  }
+  EXPECT_TRUE(worker->started());  // the thread waits to be joined by its owner
+  worker->Post(platform::AdWorker::Clock::now(), [] { ADD_FAILURE() << "a task ran after the stop"; });
+  worker.reset();
 }
 
 TEST(AdNetworkShutdown, HandlersReplacedWhileTheWorkerRaises) {
