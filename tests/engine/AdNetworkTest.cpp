@@ -628,6 +628,37 @@ TEST(AdNetworkConsent, ADamagedFileIsIgnoredWithOneLineAndThePlayerIsAskedAgain)
   EXPECT_EQ(lines, 1);
 }
 
+TEST(AdNetworkConsent, WhetherAFormLoadsIsDecidedWhenItsResultIsDue) {
+  const auto eea = Parameters(platform::DebugGeography::EEA, {"SIMULATOR"});
+  struct Case {
+    const char* name;
+    bool updatedBefore;   // the update's result is in when the form is asked for
+    bool resetMeanwhile;  // the answer is forgotten before the form's result is due
+    const char* expected;
+  };
+  for (const Case& c : {
+           // Asked for together: the update's result is due first and makes the form needed.
+           Case{"update sent with it", false, false, "form"},
+           Case{"reset meanwhile", true, true, "no consent form is needed: the consent status is Unknown"},
+       }) {
+    SCOPED_TRACE(c.name);
+    AdWorld ads;
+    platform::ConsentInformation& consent = ads.network.consentInformation();
+    if (c.updatedBefore) {
+      ASSERT_EQ(Updated(ads, eea), ConsentStatus::Required);
+    } else {
+      consent.Update(eea, [](auto) {});
+    }
+    std::optional<std::string> result;
+    consent.LoadConsentForm([&](auto form, std::optional<platform::FormError> error) {
+      result = form ? "form" : error ? error->message : "nothing";
+    });
+    if (c.resetMeanwhile) consent.Reset();
+    ads.world.AdvanceRealTime(1);
+    EXPECT_EQ(result, c.expected);
+  }
+}
+
 TEST(AdNetworkShutdown, RequestsInFlightRaiseNothingAfterShutdown) {
   for (const bool onMainThread : {false, true}) {
     SCOPED_TRACE(onMainThread ? "main thread" : "worker");

@@ -46,19 +46,20 @@ void StandInConsentInformation::LoadConsentForm(
   if (core_->isShutDown()) return;
   const double latency = core_->outcomes().NextLatency();
   std::weak_ptr<StandInConsentInformation> weak = weak_from_this();
+  // Decided when the result is raised, from the status at that moment: an update's result, an
+  // answer or a reset before then counts, however soon the worker gets to the request.
   core_->Request(latency, [weak, onLoaded = std::move(onLoaded)]() -> AdEventQueue::Raise {
-    const auto consent = weak.lock();
-    if (!consent) return {};
-    if (consent->status_ != ConsentStatus::Required) {
-      const FormError error{
-          1, std::string("no consent form is needed: the consent status is ") + ConsentStatusName(consent->status_)};
-      return [onLoaded, error] {
+    return [weak, onLoaded] {
+      const auto consent = weak.lock();
+      if (!consent) return;
+      const ConsentStatus status = consent->status_;
+      if (status != ConsentStatus::Required) {
+        const FormError error{
+            1, std::string("no consent form is needed: the consent status is ") + ConsentStatusName(status)};
         if (onLoaded) onLoaded(nullptr, error);
-      };
-    }
-    std::shared_ptr<ConsentForm> form = std::make_shared<StandInConsentForm>(consent);
-    return [onLoaded, form] {
-      if (onLoaded) onLoaded(form, std::nullopt);
+        return;
+      }
+      if (onLoaded) onLoaded(std::make_shared<StandInConsentForm>(consent), std::nullopt);
     };
   });
 }
