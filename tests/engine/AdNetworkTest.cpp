@@ -628,6 +628,14 @@ TEST(AdNetworkConsent, ADamagedFileIsIgnoredWithOneLineAndThePlayerIsAskedAgain)
   EXPECT_EQ(lines, 1);
 }
 
+/// Asks for the form and lets its result come: the form, or none.
+std::shared_ptr<platform::ConsentForm> LoadedForm(AdWorld& ads) {
+  std::shared_ptr<platform::ConsentForm> form;
+  ads.network.consentInformation().LoadConsentForm([&](auto loaded, auto) { form = loaded; });
+  ads.world.AdvanceRealTime(1);
+  return form;
+}
+
 TEST(AdNetworkConsent, WhetherAFormLoadsIsDecidedWhenItsResultIsDue) {
   const auto eea = Parameters(platform::DebugGeography::EEA, {"SIMULATOR"});
   struct Case {
@@ -656,6 +664,41 @@ TEST(AdNetworkConsent, WhetherAFormLoadsIsDecidedWhenItsResultIsDue) {
     if (c.resetMeanwhile) consent.Reset();
     ads.world.AdvanceRealTime(1);
     EXPECT_EQ(result, c.expected);
+  }
+}
+
+TEST(AdNetworkConsent, AnUpdateTakesTheAnswerStoredWhenItsResultComes) {
+  const auto eea = Parameters(platform::DebugGeography::EEA, {"SIMULATOR"});
+  struct Case {
+    const char* name;
+    bool answeredBefore;  // the player answered before the update was sent
+    ConsentStatus expected;
+  };
+  // Between the update and its result: the player answers, or the answer is forgotten.
+  for (const Case& c : {Case{"answered meanwhile", false, ConsentStatus::Obtained},
+                        Case{"reset meanwhile", true, ConsentStatus::Required}}) {
+    SCOPED_TRACE(c.name);
+    AdWorld ads;
+    platform::ConsentInformation& consent = ads.network.consentInformation();
+    ASSERT_EQ(Updated(ads, eea), ConsentStatus::Required);
+    const auto form = LoadedForm(ads);
+    ASSERT_NE(form, nullptr);
+    form->Show([](auto) {});
+    ASSERT_TRUE(ads.screen->form);
+    if (c.answeredBefore) {
+      ads.screen->Answer(true);
+      ASSERT_EQ(Updated(ads, eea), ConsentStatus::Obtained);
+    }
+    bool done = false;
+    consent.Update(eea, [&](auto) { done = true; });
+    if (c.answeredBefore) {
+      consent.Reset();
+    } else {
+      ads.screen->Answer(true);
+    }
+    ads.world.AdvanceRealTime(1);
+    EXPECT_TRUE(done);
+    EXPECT_STREQ(platform::ConsentStatusName(consent.status()), platform::ConsentStatusName(c.expected));
   }
 }
 

@@ -28,14 +28,15 @@ void StandInConsentInformation::Update(const ConsentRequestParameters& parameter
   if (core_->isShutDown()) return;
   const double latency = core_->outcomes().NextLatency();
   // Read here, on the main thread: a damaged file's log line comes from the call that met it.
-  const bool stored = store_.answer().has_value();
+  store_.answer();
   std::weak_ptr<StandInConsentInformation> weak = weak_from_this();
-  core_->Request(latency, [weak, parameters, stored, onDone = std::move(onDone)]() -> AdEventQueue::Raise {
-    const auto consent = weak.lock();
-    if (!consent) return {};
-    const ConsentStatus status = consent->StatusFor(parameters, stored);
-    return [weak, status, onDone] {
-      if (const auto live = weak.lock()) live->status_ = status;
+  // The status comes from the answer stored when the result is raised: the player may answer,
+  // or the answer be forgotten, while the update is on its way.
+  core_->Request(latency, [weak, parameters, onDone = std::move(onDone)]() -> AdEventQueue::Raise {
+    return [weak, parameters, onDone] {
+      if (const auto consent = weak.lock()) {
+        consent->status_ = StatusFor(parameters, consent->store_.answer().has_value());
+      }
       if (onDone) onDone(std::nullopt);
     };
   });
