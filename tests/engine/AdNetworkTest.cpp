@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -589,8 +590,10 @@ TEST(AdNetworkConsent, TheAnswerIsKeptAcrossRunsInTheNetworksOwnFile) {
     // Not one of the game's keys.
     EXPECT_FALSE(ads.world.store().HasKey("consented"));
   }
+  // The answer's file alone: no temporary left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.folder), std::filesystem::directory_iterator()),
+            1);
   EXPECT_TRUE(std::filesystem::exists(folder.file()));
-  EXPECT_FALSE(std::filesystem::exists(folder.file().string() + ".tmp"));
   {
     AdWorld ads(settings);
     EXPECT_EQ(Updated(ads, eea), ConsentStatus::Obtained);
@@ -700,6 +703,57 @@ TEST(AdNetworkConsent, AnUpdateTakesTheAnswerStoredWhenItsResultComes) {
     EXPECT_TRUE(done);
     EXPECT_STREQ(platform::ConsentStatusName(consent.status()), platform::ConsentStatusName(c.expected));
   }
+}
+
+TEST(AdNetworkConsent, AnAnswerWritesItsOwnTemporaryAndLeavesAnotherCopysAlone) {
+  ConsentFolder folder;
+  std::filesystem::create_directories(folder.folder);
+  // Another copy of the game sharing the folder, caught halfway through writing its answer.
+  const std::filesystem::path others = folder.file().string() + ".tmp";
+  std::ofstream(others) << "{\"consented\": fal";
+  platform::AdNetworkSettings settings;
+  settings.consentFile = folder.file();
+  {
+    AdWorld ads(settings);
+    ASSERT_EQ(Updated(ads, Parameters(platform::DebugGeography::EEA, {"SIMULATOR"})), ConsentStatus::Required);
+    const auto form = LoadedForm(ads);
+    ASSERT_NE(form, nullptr);
+    form->Show([](auto) {});
+    ads.screen->Answer(true);
+    ads.world.RunFrame();
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"consent.json", "consent.json.tmp"}));
+  std::ifstream in(others);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\"consented\": fal");
+  std::ifstream answer(folder.file());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(answer), {}), "{\"consented\":true}\n");
+}
+
+TEST(AdNetworkConsent, AnAnswerThatCannotBeForgottenSaysSoInOneLine) {
+  ConsentFolder folder;
+  // In the file's place, a folder that is not empty: removing it fails.
+  std::filesystem::create_directories(folder.file() / "kept");
+  platform::AdNetworkSettings settings;
+  settings.consentFile = folder.file();
+  AdWorld ads(settings);
+  const auto eea = Parameters(platform::DebugGeography::EEA, {"SIMULATOR"});
+  EXPECT_EQ(Updated(ads, eea), ConsentStatus::Required);
+  ads.world.ClearLog();
+  ads.network.consentInformation().Reset();
+  std::vector<std::string> lines;
+  for (const std::string& line : ads.world.logLines()) {
+    if (line.find("[Ads]") != std::string::npos) lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("consent.json"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("could not be removed"), std::string::npos) << lines[0];
+  // Forgotten for this run all the same.
+  EXPECT_EQ(Updated(ads, eea), ConsentStatus::Required);
 }
 
 TEST(AdNetworkShutdown, RequestsInFlightRaiseNothingAfterShutdown) {
