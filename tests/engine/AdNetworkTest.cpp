@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/ads/AdNetworkSettings.h"
 #include "platform/ads/AdPresenter.h"
+#include "platform/ads/standin/AdWorker.h"
 #include "platform/ads/standin/StandInAdNetwork.h"
 #include "platform/ads/standin/StandInConsentInformation.h"
 #include "platform/testing/TestWorld.h"
@@ -51,6 +53,12 @@ class RecordingPresenter : public platform::AdPresenter {
   std::function<void()> inspectorClosed;
   std::vector<std::string> inspectorLines;
   int updates = 0;
+  /// Runs when the network lets go of the screen.
+  std::function<void()> onDestroyed;
+
+  ~RecordingPresenter() override {
+    if (onDestroyed) onDestroyed();
+  }
 
   void ShowBanner(int id, AdSize size, AdPosition position, const platform::AdCreative& creative,
                   std::function<void()> onClicked) override {
@@ -582,8 +590,10 @@ TEST(AdNetworkConsent, TheAnswerIsKeptAcrossRunsInTheNetworksOwnFile) {
     // Not one of the game's keys.
     EXPECT_FALSE(ads.world.store().HasKey("consented"));
   }
+  // The answer's file alone: no temporary left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.folder), std::filesystem::directory_iterator()),
+            1);
   EXPECT_TRUE(std::filesystem::exists(folder.file()));
-  EXPECT_FALSE(std::filesystem::exists(folder.file().string() + ".tmp"));
   {
     AdWorld ads(settings);
     EXPECT_EQ(Updated(ads, eea), ConsentStatus::Obtained);
@@ -621,6 +631,131 @@ TEST(AdNetworkConsent, ADamagedFileIsIgnoredWithOneLineAndThePlayerIsAskedAgain)
   EXPECT_EQ(lines, 1);
 }
 
+/// Asks for the form and lets its result come: the form, or none.
+std::shared_ptr<platform::ConsentForm> LoadedForm(AdWorld& ads) {
+  std::shared_ptr<platform::ConsentForm> form;
+  ads.network.consentInformation().LoadConsentForm([&](auto loaded, auto) { form = loaded; });
+  ads.world.AdvanceRealTime(1);
+  return form;
+}
+
+TEST(AdNetworkConsent, WhetherAFormLoadsIsDecidedWhenItsResultIsDue) {
+  const auto eea = Parameters(platform::DebugGeography::EEA, {"SIMULATOR"});
+  struct Case {
+    const char* name;
+    bool updatedBefore;   // the update's result is in when the form is asked for
+    bool resetMeanwhile;  // the answer is forgotten before the form's result is due
+    const char* expected;
+  };
+  for (const Case& c : {
+           // Asked for together: the update's result is due first and makes the form needed.
+           Case{"update sent with it", false, false, "form"},
+           Case{"reset meanwhile", true, true, "no consent form is needed: the consent status is Unknown"},
+       }) {
+    SCOPED_TRACE(c.name);
+    AdWorld ads;
+    platform::ConsentInformation& consent = ads.network.consentInformation();
+    if (c.updatedBefore) {
+      ASSERT_EQ(Updated(ads, eea), ConsentStatus::Required);
+    } else {
+      consent.Update(eea, [](auto) {});
+    }
+    std::optional<std::string> result;
+    consent.LoadConsentForm([&](auto form, std::optional<platform::FormError> error) {
+      result = form ? "form" : error ? error->message : "nothing";
+    });
+    if (c.resetMeanwhile) consent.Reset();
+    ads.world.AdvanceRealTime(1);
+    EXPECT_EQ(result, c.expected);
+  }
+}
+
+TEST(AdNetworkConsent, AnUpdateTakesTheAnswerStoredWhenItsResultComes) {
+  const auto eea = Parameters(platform::DebugGeography::EEA, {"SIMULATOR"});
+  struct Case {
+    const char* name;
+    bool answeredBefore;  // the player answered before the update was sent
+    ConsentStatus expected;
+  };
+  // Between the update and its result: the player answers, or the answer is forgotten.
+  for (const Case& c : {Case{"answered meanwhile", false, ConsentStatus::Obtained},
+                        Case{"reset meanwhile", true, ConsentStatus::Required}}) {
+    SCOPED_TRACE(c.name);
+    AdWorld ads;
+    platform::ConsentInformation& consent = ads.network.consentInformation();
+    ASSERT_EQ(Updated(ads, eea), ConsentStatus::Required);
+    const auto form = LoadedForm(ads);
+    ASSERT_NE(form, nullptr);
+    form->Show([](auto) {});
+    ASSERT_TRUE(ads.screen->form);
+    if (c.answeredBefore) {
+      ads.screen->Answer(true);
+      ASSERT_EQ(Updated(ads, eea), ConsentStatus::Obtained);
+    }
+    bool done = false;
+    consent.Update(eea, [&](auto) { done = true; });
+    if (c.answeredBefore) {
+      consent.Reset();
+    } else {
+      ads.screen->Answer(true);
+    }
+    ads.world.AdvanceRealTime(1);
+    EXPECT_TRUE(done);
+    EXPECT_STREQ(platform::ConsentStatusName(consent.status()), platform::ConsentStatusName(c.expected));
+  }
+}
+
+TEST(AdNetworkConsent, AnAnswerWritesItsOwnTemporaryAndLeavesAnotherCopysAlone) {
+  ConsentFolder folder;
+  std::filesystem::create_directories(folder.folder);
+  // Another copy of the game sharing the folder, caught halfway through writing its answer.
+  const std::filesystem::path others = folder.file().string() + ".tmp";
+  std::ofstream(others) << "{\"consented\": fal";
+  platform::AdNetworkSettings settings;
+  settings.consentFile = folder.file();
+  {
+    AdWorld ads(settings);
+    ASSERT_EQ(Updated(ads, Parameters(platform::DebugGeography::EEA, {"SIMULATOR"})), ConsentStatus::Required);
+    const auto form = LoadedForm(ads);
+    ASSERT_NE(form, nullptr);
+    form->Show([](auto) {});
+    ads.screen->Answer(true);
+    ads.world.RunFrame();
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"consent.json", "consent.json.tmp"}));
+  std::ifstream in(others);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\"consented\": fal");
+  std::ifstream answer(folder.file());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(answer), {}), "{\"consented\":true}\n");
+}
+
+TEST(AdNetworkConsent, AnAnswerThatCannotBeForgottenSaysSoInOneLine) {
+  ConsentFolder folder;
+  // In the file's place, a folder that is not empty: removing it fails.
+  std::filesystem::create_directories(folder.file() / "kept");
+  platform::AdNetworkSettings settings;
+  settings.consentFile = folder.file();
+  AdWorld ads(settings);
+  const auto eea = Parameters(platform::DebugGeography::EEA, {"SIMULATOR"});
+  EXPECT_EQ(Updated(ads, eea), ConsentStatus::Required);
+  ads.world.ClearLog();
+  ads.network.consentInformation().Reset();
+  std::vector<std::string> lines;
+  for (const std::string& line : ads.world.logLines()) {
+    if (line.find("[Ads]") != std::string::npos) lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("consent.json"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("could not be removed"), std::string::npos) << lines[0];
+  // Forgotten for this run all the same.
+  EXPECT_EQ(Updated(ads, eea), ConsentStatus::Required);
+}
+
 TEST(AdNetworkShutdown, RequestsInFlightRaiseNothingAfterShutdown) {
   for (const bool onMainThread : {false, true}) {
     SCOPED_TRACE(onMainThread ? "main thread" : "worker");
@@ -654,6 +789,85 @@ TEST(AdNetworkShutdown, RequestsInFlightRaiseNothingAfterShutdown) {
     banner->Destroy();
     EXPECT_EQ(callbacks, 0);
   }
+}
+
+TEST(AdNetworkShutdown, AWorkerHandlerThatShutsDownLeavesTheScreenAndTheThreadToTheMainThread) {
+  // The screen goes in the next frame's ad step, or when the engine and its network go.
+  for (const bool nextFrame : {true, false}) {
+    SCOPED_TRACE(nextFrame ? "next frame" : "engine destroyed");
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool shutDown = false;
+    bool networkGone = false;
+    std::optional<std::thread::id> screenGoneOn;
+    {
+      platform::AdNetworkSettings settings;
+      settings.latencySeconds = 0.01;
+      AdWorld ads(settings, /*onMainThread=*/false);
+      ads.screen->onDestroyed = [&] {
+        std::lock_guard lock(mutex);
+        screenGoneOn = std::this_thread::get_id();
+        changed.notify_all();
+      };
+      ads.network.Initialize([&](auto) {
+        ads.network.Shutdown();
+        std::unique_lock lock(mutex);
+        shutDown = true;
+        changed.notify_all();
+        // The handler returns only once the main thread has let go of the screen, or of the
+        // whole network: a worker that then went back into the network would read freed memory.
+        changed.wait_for(lock, std::chrono::seconds(20),
+                         [&] { return networkGone || (screenGoneOn && *screenGoneOn == mainThread); });
+      });
+      {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return shutDown; }));
+      }
+      if (nextFrame) {
+        ads.world.RunFrame();
+        std::lock_guard lock(mutex);
+        EXPECT_TRUE(screenGoneOn.has_value());
+      }
+    }
+    {
+      std::lock_guard lock(mutex);
+      networkGone = true;
+    }
+    changed.notify_all();
+    std::lock_guard lock(mutex);
+    ASSERT_TRUE(screenGoneOn.has_value());
+    // The overlays are the engine's widgets: only the main thread may take them down.
+    EXPECT_EQ(*screenGoneOn, mainThread);
+  }
+}
+
+TEST(AdNetworkShutdown, ATaskThatStopsTheWorkerAsItIsReleasedLeavesTheJoinToItsOwner) {
+  // As when a finished task held the last share of the network's core.
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool released = false;
+  auto worker = std::make_unique<platform::AdWorker>();
+  std::shared_ptr<void> lastShare(nullptr, [&](void*) {
+    worker->Stop();
+    std::lock_guard lock(mutex);
+    released = true;
+    changed.notify_all();
+  });
+  worker->Post(platform::AdWorker::Clock::now(), [share = std::move(lastShare)] {});
+  bool releasedInTime = false;
+  {
+    std::unique_lock lock(mutex);
+    releasedInTime = changed.wait_for(lock, std::chrono::seconds(20), [&] { return released; });
+  }
+  if (!releasedInTime) {
+    ADD_FAILURE() << "the worker hung releasing its finished task";
+    (void)worker.release();  // it cannot be joined: left behind rather than hang the test
+    return;
+  }
+  EXPECT_TRUE(worker->started());  // the thread waits to be joined by its owner
+  worker->Post(platform::AdWorker::Clock::now(), [] { ADD_FAILURE() << "a task ran after the stop"; });
+  worker.reset();
 }
 
 TEST(AdNetworkShutdown, HandlersReplacedWhileTheWorkerRaises) {

@@ -18,19 +18,20 @@ void AdWorker::Post(Clock::time_point notBefore, std::function<void()> task) {
 }
 
 void AdWorker::Stop() {
+  std::map<std::pair<Clock::time_point, std::uint64_t>, std::function<void()>> dropped;
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
-    tasks_.clear();
+    dropped.swap(tasks_);
   }
   wake_.notify_all();
-  if (!thread_.joinable()) return;
-  // A handler that stops the network from the worker itself cannot join its own thread.
-  if (isWorkerThread()) {
-    thread_.detach();
-  } else {
-    thread_.join();
-  }
+  // Let go of the dropped tasks unlocked: one may hold the last share of our owner.
+  dropped.clear();
+  // A handler that stops the network from the worker itself cannot join its own thread, and
+  // the thread must not outlive us: it ends once the task in hand returns, and the owner's
+  // thread joins it on its next stop or in the destructor.
+  if (isWorkerThread()) return;
+  if (thread_.joinable()) thread_.join();
 }
 
 bool AdWorker::started() const {
@@ -57,6 +58,8 @@ void AdWorker::Run() {
     // Run unlocked: a task may post more work.
     lock.unlock();
     task();
+    // Released unlocked too, for the same reason as in Stop.
+    task = nullptr;
     lock.lock();
   }
 }

@@ -1,6 +1,12 @@
 #include "platform/ads/standin/ConsentStore.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 #include "platform/Log.h"
@@ -8,6 +14,39 @@
 #include "platform/data/TextFile.h"
 
 namespace platform {
+namespace {
+
+/// Writes `text` into a new file at `path` and waits until it is on the disk; the reason
+/// when it could not.
+std::optional<std::string> WriteToDisk(const std::filesystem::path& path, std::string_view text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return std::string(std::strerror(errno));
+  int failure = 0;
+  while (!text.empty() && failure == 0) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written >= 0) {
+      text.remove_prefix(static_cast<std::size_t>(written));
+    } else if (errno != EINTR) {
+      failure = errno;
+    }
+  }
+  if (failure == 0 && ::fsync(fd) != 0) failure = errno;
+  // A failed close can be the first sign that the data never reached the disk.
+  if (::close(fd) != 0 && failure == 0) failure = errno;
+  if (failure != 0) return std::string(std::strerror(failure));
+  return std::nullopt;
+}
+
+/// Makes a rename in `folder` last through a power cut.
+void SyncFolder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  // Some file systems cannot sync a folder; the renamed file is complete either way.
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
 
 std::optional<bool> ConsentStore::answer() {
   std::lock_guard lock(mutex_);
@@ -28,7 +67,10 @@ void ConsentStore::Forget() {
   answer_.reset();
   if (file_.empty()) return;
   std::error_code error;
-  std::filesystem::remove(file_, error);
+  if (!std::filesystem::remove(file_, error) && error) {
+    Log::Error("[Ads] the consent file " + Log::Printable(file_.string()) + " could not be removed (" +
+               error.message() + "); the player is asked again in this run, but the old answer is back next run");
+  }
 }
 
 void ConsentStore::LoadOnce() {
@@ -63,23 +105,25 @@ void ConsentStore::Write() {
   const std::string name = Log::Printable(file_.string());
   std::error_code error;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), error);
+  // A name of this process's own: two copies of the game sharing the folder never write into
+  // each other's temporary.
   std::filesystem::path temporary = file_;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << nlohmann::json{{"consented", *answer_}}.dump() << '\n';
-    out.flush();
-    if (!out) {
-      Log::Error("[Ads] the consent answer could not be written to " + name + "; it is kept for this run only");
-      return;
-    }
+  temporary += ".tmp-" + std::to_string(::getpid());
+  const std::string text = nlohmann::json{{"consented", *answer_}}.dump() + '\n';
+  if (const std::optional<std::string> why = WriteToDisk(temporary, text)) {
+    Log::Error("[Ads] the consent answer could not be written to " + name + " (" + *why +
+               "); it is kept for this run only");
+    std::filesystem::remove(temporary, error);
+    return;
   }
   std::filesystem::rename(temporary, file_, error);
   if (error) {
     Log::Error("[Ads] the consent answer could not be written to " + name + " (" + error.message() +
                "); it is kept for this run only");
     std::filesystem::remove(temporary, error);
+    return;
   }
+  SyncFolder(file_.parent_path());
 }
 
 }  // namespace platform

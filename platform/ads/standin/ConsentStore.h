@@ -8,9 +8,10 @@ namespace platform {
 
 /// Where the stand-in consent service keeps the player's answer across runs: a small JSON
 /// file of its own ({"consented": true}), never the game's keys. Written whole to a temporary
-/// file and renamed over the old one, so a crash leaves the old answer or the new one. A
-/// damaged file is ignored with one log line: the player is asked again. An empty path keeps
-/// the answer in memory for this run.
+/// file of this process's own, synced, and renamed over the old one (the folder synced after),
+/// so a crash or a power cut leaves the old answer or the new one. A damaged file is ignored
+/// with one log line: the player is asked again. An empty path keeps the answer in memory for
+/// this run.
 class ConsentStore {
  public:
   explicit ConsentStore(std::filesystem::path file) : file_(std::move(file)) {}

@@ -54,7 +54,10 @@ void StandInAdCore::Emit(AdEventQueue::Raise raise) {
 }
 
 void StandInAdCore::Step(double realNow) {
-  if (shutDown_) return;
+  if (shutDown_) {
+    LetGoOfScreen();
+    return;
+  }
   lastStep_ = realNow;
   if (presenter_) presenter_->Update(realNow);
   queue_.RaiseDue(realNow);
@@ -64,9 +67,16 @@ void StandInAdCore::Step(double realNow) {
 }
 
 void StandInAdCore::Shutdown() {
-  if (shutDown_.exchange(true)) return;
+  shutDown_ = true;
+  // The overlays are the engine's widgets, so only the main thread takes them down; a handler
+  // on the worker leaves them to the next ad step or the next shutdown. The worker never
+  // touches them, so they can go before it stops.
+  if (!worker_.isWorkerThread()) LetGoOfScreen();
   worker_.Stop();
   queue_.Close();
+}
+
+void StandInAdCore::LetGoOfScreen() {
   // The screen's overlays belong to the engine that is going; nothing is drawn any more.
   presenter_.reset();
   banners_.clear();

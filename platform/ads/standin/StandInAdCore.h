@@ -52,6 +52,8 @@ class StandInAdCore : public std::enable_shared_from_this<StandInAdCore> {
   /// The frame's ad step (main thread).
   void Step(double realNow);
   /// Stops the worker, drops every event and lets go of the screen. Calls are ignored after.
+  /// From a handler on the worker it only stops: the screen goes in the next ad step, and the
+  /// thread is joined by the next shutdown on the main thread (the network's destructor).
   void Shutdown();
   bool isShutDown() const { return shutDown_; }
   bool workerStarted() const { return worker_.started(); }
@@ -85,6 +87,9 @@ class StandInAdCore : public std::enable_shared_from_this<StandInAdCore> {
   std::vector<std::string> InspectorLines() const;
 
  private:
+  /// Main thread only.
+  void LetGoOfScreen();
+
   struct BannerEntry {
     int id = 0;
     std::weak_ptr<StandInBannerView> banner;

@@ -28,14 +28,15 @@ void StandInConsentInformation::Update(const ConsentRequestParameters& parameter
   if (core_->isShutDown()) return;
   const double latency = core_->outcomes().NextLatency();
   // Read here, on the main thread: a damaged file's log line comes from the call that met it.
-  const bool stored = store_.answer().has_value();
+  store_.answer();
   std::weak_ptr<StandInConsentInformation> weak = weak_from_this();
-  core_->Request(latency, [weak, parameters, stored, onDone = std::move(onDone)]() -> AdEventQueue::Raise {
-    const auto consent = weak.lock();
-    if (!consent) return {};
-    const ConsentStatus status = consent->StatusFor(parameters, stored);
-    return [weak, status, onDone] {
-      if (const auto live = weak.lock()) live->status_ = status;
+  // The status comes from the answer stored when the result is raised: the player may answer,
+  // or the answer be forgotten, while the update is on its way.
+  core_->Request(latency, [weak, parameters, onDone = std::move(onDone)]() -> AdEventQueue::Raise {
+    return [weak, parameters, onDone] {
+      if (const auto consent = weak.lock()) {
+        consent->status_ = StatusFor(parameters, consent->store_.answer().has_value());
+      }
       if (onDone) onDone(std::nullopt);
     };
   });
@@ -46,19 +47,20 @@ void StandInConsentInformation::LoadConsentForm(
   if (core_->isShutDown()) return;
   const double latency = core_->outcomes().NextLatency();
   std::weak_ptr<StandInConsentInformation> weak = weak_from_this();
+  // Decided when the result is raised, from the status at that moment: an update's result, an
+  // answer or a reset before then counts, however soon the worker gets to the request.
   core_->Request(latency, [weak, onLoaded = std::move(onLoaded)]() -> AdEventQueue::Raise {
-    const auto consent = weak.lock();
-    if (!consent) return {};
-    if (consent->status_ != ConsentStatus::Required) {
-      const FormError error{
-          1, std::string("no consent form is needed: the consent status is ") + ConsentStatusName(consent->status_)};
-      return [onLoaded, error] {
+    return [weak, onLoaded] {
+      const auto consent = weak.lock();
+      if (!consent) return;
+      const ConsentStatus status = consent->status_;
+      if (status != ConsentStatus::Required) {
+        const FormError error{
+            1, std::string("no consent form is needed: the consent status is ") + ConsentStatusName(status)};
         if (onLoaded) onLoaded(nullptr, error);
-      };
-    }
-    std::shared_ptr<ConsentForm> form = std::make_shared<StandInConsentForm>(consent);
-    return [onLoaded, form] {
-      if (onLoaded) onLoaded(form, std::nullopt);
+        return;
+      }
+      if (onLoaded) onLoaded(std::make_shared<StandInConsentForm>(consent), std::nullopt);
     };
   });
 }
