@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr int kThroughMenuLevels = 150;  // the catalogue's levels
+
 /// A whole number from `lowest` to `highest`, written in plain decimal digits.
 bool ParseNumber(const std::string& text, int lowest, int highest, int& out) {
   int value = 0;
@@ -38,7 +40,7 @@ std::string Quoted(const std::string& text) { return "'" + platform::Log::Printa
 }  // namespace
 
 bool CommandLine::IsWindowedPlay() const {
-  return !headless && !frames && !level && !scene && !autopilot && !validateLevels && !dumpStore &&
+  return !headless && !frames && !level && !scene && !autopilot && !throughMenu && !validateLevels && !dumpStore &&
          recordFile.empty() && replayFile.empty() && screenshotFile.empty() && !fpsReport;
 }
 
@@ -50,6 +52,9 @@ std::string CommandLine::Usage() {
          "                      past the last level one of the later levels is drawn, as for a player)\n"
          "  --scene N           start at build index N (0 boot, 1 menu, 2 play)\n"
          "  --autopilot         let the autopilot drive the level (with --level), then print the result as JSON\n"
+         "  --through-menu N    with --autopilot: start at the boot screen and play levels 1 to N (1 to 150)\n"
+         "                      through the menu as a player would (the grid's buttons; the second car\n"
+         "                      bought in the garage after level 3); print each level's result line\n"
          "  --validate-levels   play every level with the autopilot; print the failures and a summary\n"
          "  --record FILE       write the player's input of the played level to FILE (JSON lines)\n"
          "  --replay FILE       play a recording back headless and print the result (drawn, frame by\n"
@@ -110,6 +115,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
       error = number("--scene", 0, lastScene, "a build index", options.scene);
     } else if (argument == "--autopilot") {
       options.autopilot = true;
+    } else if (argument == "--through-menu") {
+      error = number("--through-menu", 1, kThroughMenuLevels, "a number of levels", options.throughMenu);
     } else if (argument == "--validate-levels") {
       options.validateLevels = true;
     } else if (argument == "--dump-store") {
@@ -144,6 +151,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
       error = "unknown option " + Quoted(argument) + " (see parking --help)";
     }
     if (!error.empty()) return {std::nullopt, error};
+  }
+  if (options.throughMenu && !options.autopilot) {
+    return {std::nullopt, "--through-menu is played by the autopilot: add --autopilot"};
   }
   if (options.autopilot && !options.replayFile.empty()) {
     return {std::nullopt, "--autopilot and --replay cannot be used together"};

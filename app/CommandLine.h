@@ -21,6 +21,8 @@ struct CommandLine {
   std::optional<int> level;  ///< start in the play scene at this level index
   std::optional<int> scene;  ///< start at this build index
   bool autopilot = false;
+  /// Levels 1 to N played from the boot screen through the menu, the autopilot driving.
+  std::optional<int> throughMenu;
   bool validateLevels = false;
   bool dumpStore = false;
   std::filesystem::path recordFile;

@@ -29,6 +29,7 @@ bool StaysHeadless(const CommandLine& commandLine, bool hasDisplay) {
 RunMode ChooseRunMode(const CommandLine& commandLine, bool hasDisplay) {
   if (commandLine.help) return RunMode::Help;
   if (commandLine.validateLevels) return RunMode::ValidateLevels;
+  if (commandLine.throughMenu) return RunMode::ThroughMenu;
   if (DrawsFrames(commandLine)) return RunMode::Drawn;
   if (!commandLine.replayFile.empty()) return RunMode::Replay;
   if (!AsksForARun(commandLine) && !hasDisplay) return RunMode::Demo;

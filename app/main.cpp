@@ -15,6 +15,7 @@
 #include "app/PlaySessionWatch.h"
 #include "app/RecordingFile.h"
 #include "app/RunMode.h"
+#include "app/ThroughMenuRun.h"
 #include "app/WindowedPlayLog.h"
 #include "level/Autopilot.h"
 #include "level/GameCatalogues.h"
@@ -315,6 +316,14 @@ int main(int argc, char** argv) {
       return 0;
     case RunMode::ValidateLevels:
       return ValidateLevels(std::cout);
+    case RunMode::ThroughMenu: {
+      ThroughMenuOptions run;
+      run.levels = *options.throughMenu;
+      run.dumpStore = options.dumpStore;
+      run.ads = ScriptedRunAds(options);
+      run.store = ScriptedRunStore(options);
+      return RunThroughMenu(std::move(run), stdout);
+    }
     case RunMode::Replay:
       return RunReplay(options);
     case RunMode::Demo:
