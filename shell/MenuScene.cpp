@@ -5,6 +5,7 @@
 
 #include "ads/ActivityCounter.h"
 #include "core/Quaternion.h"
+#include "level/GameCatalogues.h"
 #include "level/KeepsClearOfBanner.h"
 #include "level/MovesOutOfBannersWay.h"
 #include "platform/Engine.h"
@@ -20,6 +21,7 @@
 #include "progression/ProgressKeys.h"
 #include "progression/TopBar.h"
 #include "shell/InhouseAds.h"
+#include "shell/LevelGridScreen.h"
 #include "shell/MainMenuManager.h"
 #include "shell/MenuSettings.h"
 #include "shell/Rate.h"
@@ -43,8 +45,6 @@ constexpr V2 kBottomRight = platform::UiAnchor::BottomRight;
 constexpr V2 kCentre = platform::UiAnchor::Centre;
 
 constexpr int kStarCount = 5;
-/// The level button's wait before the play scene loads (s).
-constexpr double kLevelLoadSeconds = 1.5;
 
 /// A full-screen page: a canvas whose backdrop reaches the screen's edges.
 GameObject& Page(UiFactory& ui, const std::string& name, int sortOrder) {
@@ -194,28 +194,6 @@ void BuildModeSelection(UiFactory& ui, MainMenuManager& menu) {
   canvas.SetActive(false);
 }
 
-/// The level grid's place until the grid itself comes: the saved level, ready to play.
-void BuildLevelGrid(UiFactory& ui, platform::Engine& engine, MainMenuManager& menu) {
-  const platform::UiTheme::Palette& colors = ui.theme().colors;
-  GameObject& canvas = Page(ui, "LevelCanvas", 3);
-  menu.levelCanvas = &canvas;
-  Heading(ui, canvas, "SELECT LEVEL");
-  const int level = engine.store().GetInt(ProgressKeys::CurrentLevel.name, ProgressKeys::CurrentLevel.defaultValue) + 1;
-  platform::Engine* host = &engine;
-  MainMenuManager* controller = &menu;
-  ui.TextButton(
-      canvas, "ContinueLevel", kCentre, {0, 0}, {640, 170}, "LEVEL " + std::to_string(level), colors.go,
-      [host, controller] {
-        if (controller->adLoadingCanvas) controller->adLoadingCanvas->SetActive(false);
-        if (controller->loadingCanvas) controller->loadingCanvas->SetActive(true);
-        controller->InvokeCall("LoadLevel", kLevelLoadSeconds, -1,
-                               [host] { (void)host->LoadSceneAsync(host->activeScene().buildIndex() + 1); });
-      },
-      "Play");
-  BackButton(ui, canvas, [&menu] { menu.HideLevelCanvas(); });
-  canvas.SetActive(false);
-}
-
 /// A modal window on its own canvas that moves out of the rectangle banner's way.
 GameObject& ModalWindow(UiFactory& ui, const std::string& canvasName, int sortOrder, const std::string& windowName,
                         V2 size, const std::string& title) {
@@ -290,7 +268,7 @@ void BuildOverlays(UiFactory& ui, MainMenuManager& menu) {
 
 }  // namespace
 
-void BuildMenuScene(platform::Engine& engine, const GameCatalogues& /*catalogues*/) {
+void BuildMenuScene(platform::Engine& engine, const GameCatalogues& catalogues) {
   const MenuSettingsLoad load = MenuSettingsFile::LoadShipped();  // a bad file is logged; defaults then
   const MenuSettings& settings = load.settings;
 
@@ -307,7 +285,7 @@ void BuildMenuScene(platform::Engine& engine, const GameCatalogues& /*catalogues
   BuildMainMenu(ui, menu, rate, settings);
   BuildGarage(ui, menu);
   BuildModeSelection(ui, menu);
-  BuildLevelGrid(ui, engine, menu);
+  BuildLevelGrid(ui, menu, catalogues.levels().prefabs());
   BuildSettings(ui, menu, audio.music);
   BuildRatePanel(ui, rate);
   BuildQuitConfirmation(ui, menu);

@@ -152,7 +152,7 @@ TEST_F(MenuScene, TheScreensLeadFromTheMainMenuToTheGridAndBack) {
   EXPECT_FALSE(Shown(menu().levelCanvas));
   Press("CareerMode");
   EXPECT_TRUE(Shown(menu().levelCanvas));
-  Press("LevelCanvasBack");
+  Press("LevelBack");
   EXPECT_FALSE(Shown(menu().levelCanvas));
   EXPECT_TRUE(Shown(menu().garageCanvas));
   EXPECT_EQ(world->engine().ui().PressTargetAt(platform::UiTestDriver::CenterOf(Widget("CareerMode"))),
@@ -207,29 +207,9 @@ TEST_F(MenuScene, TheLevelGridButtonShowsADueInterstitialFirst) {
     EXPECT_FALSE(Shown(menu().adLoadingCanvas));
     EXPECT_FALSE(Shown(menu().garageCanvas));
     // The grid is reachable: its back button takes a press.
-    Press("LevelCanvasBack");
+    Press("LevelBack");
     EXPECT_TRUE(Shown(menu().garageCanvas));
   }
-}
-
-// Until the level grid comes, its screen offers the saved level: the loading overlay
-// shows and the play scene loads 1.5 s later, on that level.
-TEST_F(MenuScene, TheGridPlaysTheSavedLevelAfterTheLoadingOverlay) {
-  Enter(platform::AdOutcome::NoFill);
-  world->store().SetInt("currentlevel", 4);
-  (void)world->engine().LoadSceneAsync(kMenuScene);  // the grid reads the level as the menu is built
-  world->RunFrames(2);
-  GoToTheModeSelection();
-  Press("CareerMode");
-  EXPECT_EQ(Widget("ContinueLevelLabel").GetComponent<platform::Text>()->text, "LEVEL 5");
-  Press("ContinueLevel");
-  EXPECT_TRUE(Shown(menu().loadingCanvas));
-  world->AdvanceGameTime(1.4);
-  EXPECT_EQ(world->engine().activeScene().buildIndex(), kMenuScene);
-  world->AdvanceGameTime(0.2);
-  world->RunFrame();
-  EXPECT_EQ(world->engine().activeScene().buildIndex(), kPlayScene);
-  EXPECT_EQ(world->store().GetInt("currentlevel"), 4);
 }
 
 // Without a coordinator (a run past the boot scene that left it out) the menu skips every
@@ -239,7 +219,7 @@ TEST_F(MenuScene, WithoutTheCoordinatorTheGridOpensAtOnce) {
   GoToTheModeSelection();
   Press("CareerMode");
   EXPECT_TRUE(Shown(menu().levelCanvas));
-  Press("LevelCanvasBack");
+  Press("LevelBack");
   Press("ModeSelectionCanvasBack");
   Press("GarageCanvasBack");
   for (const char* press : {"SettingsButton", "SettingsClose", "QuitButton", "QuitNoButton"}) Press(press);
@@ -259,12 +239,12 @@ TEST_F(MenuScene, AfterTheAdTheNextOneWaitsForThreeActivityCounts) {
   ads->LetTheNextAdLoad();
   ASSERT_TRUE(ads->interstitial().IsInterLoaded());
 
-  Press("LevelCanvasBack");  // the garage shows again: 1
+  Press("LevelBack");  // the garage shows again: 1
   EXPECT_EQ(Counter(), 1);
   Press("CareerMode");
   EXPECT_TRUE(Shown(menu().levelCanvas)) << "counter 1: no interstitial";
   EXPECT_FALSE(Shown(menu().adLoadingCanvas));
-  Press("LevelCanvasBack");  // 2
+  Press("LevelBack");  // 2
   Press("ModeSelectionCanvasBack");
   Press("GarageNext");  // 3
   EXPECT_EQ(Counter(), 3);
@@ -427,7 +407,7 @@ TEST_F(MenuScene, TheMenusButtonsClick) {
   for (const char* press : {"PlayButton", "GarageNext", "CareerMode", "SettingsClose"}) {
     SCOPED_TRACE(press);
     if (std::string_view(press) == "SettingsClose") {
-      Press("LevelCanvasBack");
+      Press("LevelBack");
       Press("ModeSelectionCanvasBack");
       Press("GarageCanvasBack");
       Press("SettingsButton");
@@ -458,7 +438,9 @@ TEST_F(MenuScene, EveryButtonIsOnTheScreenAndUncoveredInBothOrientations) {
        {"PlayButton", "SettingsButton", "RateButton", "QuitButton", "PromotionTileB", "MoreGamesButton"}},
       {"garage", {"PlayButton"}, {"GarageCanvasBack", "GarageNext"}},
       {"mode selection", {"PlayButton", "GarageNext"}, {"CareerMode", "BallTestMode", "ModeSelectionCanvasBack"}},
-      {"level grid", {"PlayButton", "GarageNext", "CareerMode"}, {"ContinueLevel", "LevelCanvasBack"}},
+      {"level grid",
+       {"PlayButton", "GarageNext", "CareerMode"},
+       {"LevelButton01", "LevelButton18", "LevelPrevious", "LevelNext", "LevelBack"}},
       {"settings", {"SettingsButton"}, {"SettingsClose"}},
       {"rating", {"RateButton"}, {"RateStar0", "RateStar4", "RateNowButton", "RateLaterButton"}},
       {"quit", {"QuitButton"}, {"QuitYesButton", "QuitNoButton", "RateUsButton"}},

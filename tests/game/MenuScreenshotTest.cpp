@@ -7,6 +7,7 @@
 #include "app/DesktopRunner.h"
 #include "app/GameScenes.h"
 #include "platform/Engine.h"
+#include "platform/KeyValueStore.h"
 #include "shell/MainMenuManager.h"
 #include "shell/Rate.h"
 
@@ -27,6 +28,18 @@ TEST(MenuScreenshot, EveryScreenIsDrawnInBothOrientations) {
        [](MainMenuManager& menu) {
          menu.ShowGarage(true);
          menu.ShowModeSelection(true);
+       }},
+      {"grid-first",
+       [](MainMenuManager& menu) {
+         menu.engine().store().SetInt("maxunlockedLevels", 5);
+         menu.engine().store().SetInt("currentlevel", 3);
+         menu.ShowLevelCanvasAfterAD();
+       }},
+      {"grid-later",
+       [](MainMenuManager& menu) {
+         menu.engine().store().SetInt("maxunlockedLevels", 40);
+         menu.engine().store().SetInt("currentlevel", 38);
+         menu.ShowLevelCanvasAfterAD();
        }},
       {"settings", [](MainMenuManager& menu) { menu.ShowSettingsPanel(); }},
       {"rating", [](MainMenuManager& menu) { menu.gameObject().GetComponent<Rate>()->Ratebtn(); }},
