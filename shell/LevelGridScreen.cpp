@@ -1,6 +1,5 @@
 #include "shell/LevelGridScreen.h"
 
-#include <cstdio>
 #include <string>
 
 #include "core/LevelPrefabs.h"
@@ -45,8 +44,7 @@ void TurnIcon(GameObject& button, float degrees) {
 /// the lock overlay (a grey cover with the lock) and the number sit inside it.
 GameObject& LevelButton(UiFactory& ui, GameObject& grid, int slot) {
   const platform::UiTheme& theme = ui.theme();
-  char name[16];
-  std::snprintf(name, sizeof name, "LevelButton%02d", slot + 1);
+  const std::string name = (slot < 9 ? "LevelButton0" : "LevelButton") + std::to_string(slot + 1);
   const float column = static_cast<float>(slot % kColumns) - (kColumns - 1) * 0.5f;
   const float row = static_cast<float>(slot / kColumns) - (kRows - 1) * 0.5f;
   const V2 side{kButtonSide, kButtonSide};
@@ -57,16 +55,15 @@ GameObject& LevelButton(UiFactory& ui, GameObject& grid, int slot) {
 
   const V2 inner{kButtonSide - 2 * kRingWidth, kButtonSide - 2 * kRingWidth};
   // The face takes the presses whether or not the ring shows.
-  ui.RoundedPanel(object, std::string(name) + "Face", kCentre, {0, 0}, inner, theme.colors.action);
-  GameObject& lock =
-      ui.RoundedPanel(object, std::string(name) + "Lock", kCentre, {0, 0}, inner, theme.colors.neutral).gameObject();
-  ui.Icon(lock, std::string(name) + "LockIcon", kCentre, {0, -34}, {48, 48}, "Lock", theme.colors.light);
+  ui.RoundedPanel(object, name + "Face", kCentre, {0, 0}, inner, theme.colors.action);
+  GameObject& lock = ui.RoundedPanel(object, name + "Lock", kCentre, {0, 0}, inner, theme.colors.neutral).gameObject();
+  ui.Icon(lock, name + "LockIcon", kCentre, {0, -34}, {48, 48}, "Lock", theme.colors.light);
 
   auto& script = object.AddComponent<ButtonScript>();
   script.button = &button;
   script.lockImage = &lock;
-  script.levelnoTxt = &ui.Label(object, std::string(name) + "Label", kCentre, {0, 14}, {inner.x, 70}, "",
-                                theme.type.title, theme.colors.text);
+  script.levelnoTxt =
+      &ui.Label(object, name + "Label", kCentre, {0, 14}, {inner.x, 70}, "", theme.type.title, theme.colors.text);
   return object;
 }
 
