@@ -20,6 +20,7 @@
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiTheme.h"
 #include "progression/CarGarageManager.h"
+#include "progression/TopBar.h"
 #include "shell/GarageCamera.h"
 #include "shell/MainMenuManager.h"
 #include "shell/ShowsAlongside.h"
@@ -117,6 +118,16 @@ void BuildGarage(UiFactory& ui, platform::Engine& engine, MainMenuManager& menu,
   GameObject& heading = ui.Widget(canvas, "GarageCanvasHeading", kTop, {0, -40}, {1000, 110});
   ui.Label(heading, "GarageCanvasTitle", kCentre, {0, 0}, {1000, 110}, "GARAGE", theme.type.title, colors.text);
   heading.AddComponent<KeepsClearOfBanner>().bannerPosition = platform::AdPosition::Top;
+
+  // The balance, so a purchase shows at once what it cost.
+  GameObject& coins = ui.RoundedPanel(canvas, "GarageCoinBar", platform::UiAnchor::TopLeft, {40, -40}, {320, 100},
+                                      colors.ink)
+                          .gameObject();
+  ui.Icon(coins, "GarageCoinBarIcon", kLeft, {20, 0}, {70, 70}, "Coin", colors.caution);
+  auto& topBar = coins.AddComponent<TopBar>();
+  topBar.coinsTxt = &ui.Label(coins, "GarageCoinBalance", kLeft, {110, 0}, {190, 100}, "0", theme.type.body,
+                              colors.text, platform::TextAnchor::MiddleLeft);
+  coins.AddComponent<KeepsClearOfBanner>().bannerPosition = platform::AdPosition::Top;
 
   // The price of a locked car, and the way to buy it: there is no buying an owned car.
   GameObject& price = ui.RoundedPanel(canvas, "CarPriceBlock", kTop, {0, -170}, {560, 110}, colors.ink).gameObject();
