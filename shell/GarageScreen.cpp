@@ -74,8 +74,8 @@ GameObject& BuildCorner(platform::Engine& engine, const platform::UiTheme& theme
   camera.backgroundColor = theme.colors.screen;
   camera.depth = -1;
   auto& framing = view.AddComponent<GarageCamera>();
-  framing.target = {0, 0.9f, 0};
-  framing.width = 7.5f;
+  framing.target = {0, 0.2f, 0};  // below the car: it stands above the price and the bars
+  framing.width = 6.2f;
   framing.height = 6.5f;
   view.transform().LookAt(framing.target);
   return corner;
@@ -120,9 +120,9 @@ void BuildGarage(UiFactory& ui, platform::Engine& engine, MainMenuManager& menu,
   heading.AddComponent<KeepsClearOfBanner>().bannerPosition = platform::AdPosition::Top;
 
   // The balance, so a purchase shows at once what it cost.
-  GameObject& coins = ui.RoundedPanel(canvas, "GarageCoinBar", platform::UiAnchor::TopLeft, {40, -40}, {320, 100},
-                                      colors.ink)
-                          .gameObject();
+  GameObject& coins =
+      ui.RoundedPanel(canvas, "GarageCoinBar", platform::UiAnchor::TopLeft, {40, -40}, {320, 100}, colors.ink)
+          .gameObject();
   ui.Icon(coins, "GarageCoinBarIcon", kLeft, {20, 0}, {70, 70}, "Coin", colors.caution);
   auto& topBar = coins.AddComponent<TopBar>();
   topBar.coinsTxt = &ui.Label(coins, "GarageCoinBalance", kLeft, {110, 0}, {190, 100}, "0", theme.type.body,
@@ -130,8 +130,7 @@ void BuildGarage(UiFactory& ui, platform::Engine& engine, MainMenuManager& menu,
   coins.AddComponent<KeepsClearOfBanner>().bannerPosition = platform::AdPosition::Top;
 
   // The price of a locked car, and the way to buy it: there is no buying an owned car.
-  GameObject& price = ui.RoundedPanel(canvas, "CarPriceBlock", kTop, {0, -170}, {560, 110}, colors.ink).gameObject();
-  price.AddComponent<KeepsClearOfBanner>().bannerPosition = platform::AdPosition::Top;
+  GameObject& price = ui.RoundedPanel(canvas, "CarPriceBlock", kBottom, {0, 345}, {560, 110}, colors.ink).gameObject();
   ui.Icon(price, "CarPriceLock", kLeft, {20, 0}, {60, 60}, "Lock", colors.light);
   ui.Icon(price, "CarPriceCoin", kLeft, {95, 0}, {60, 60}, "Coin", colors.caution);
   garage.carPrice = &ui.Label(price, "CarPrice", kLeft, {170, 0}, {180, 110}, "", theme.type.body, colors.text,
@@ -160,9 +159,9 @@ void BuildGarage(UiFactory& ui, platform::Engine& engine, MainMenuManager& menu,
                                  [&menu] { menu.ShowModeSelection(true); }, "Next")
                                .gameObject();
   // Where DRIVE stands: the two never show together.
-  garage.watchvideoAdButton =
-      &ui.TextButton(canvas, "UnlockCarByVideo", kBottomRight, {-40, 40}, {340, 110}, "FREE", colors.action, {}, "Play")
-           .gameObject();
+  garage.watchvideoAdButton = &ui.TextButton(canvas, "UnlockCarByVideo", kBottomRight, {-40, 40}, {340, 110}, "UNLOCK",
+                                             colors.action, {}, "Play")
+                                   .gameObject();
   garage.watchvideoAdButton->SetActive(false);
 
   canvas.SetActive(false);

@@ -17,7 +17,9 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/testing/UiTestDriver.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progression/CarGarageManager.h"
@@ -47,6 +49,7 @@ class Garage : public ::testing::Test {
     platform::EngineConfig config;
     config.scenes = GameScenes(catalogues);
     config.ads = AdRig::Network();
+    config.screen = screen;
     world = std::make_unique<platform::TestWorld>(std::move(config));
     ads = std::make_unique<AdRig>(*world, true, false);
     ads->network.Script(platform::AdFormat::Rewarded, video);
@@ -102,6 +105,7 @@ class Garage : public ::testing::Test {
     EXPECT_NE(Key("CarPurchased" + std::to_string(car), 0), 1);
   }
 
+  platform::Screen screen;  ///< the next world's screen
   std::unique_ptr<platform::TestWorld> world;
   std::unique_ptr<AdRig> ads;
 };
@@ -276,6 +280,40 @@ TEST_F(Garage, AStoredCarBeyondTheListShowsCarZeroWithOneLogLine) {
     EXPECT_EQ(world->CountLogged("[Garage] the stored car " + std::to_string(stored) +
                                  " is not in the car list; showing car 0"),
               1);
+  }
+}
+
+// Every control of the garage can be pressed where it is drawn, on a phone's screen with its
+// large banner, for an owned car and for a locked one.
+TEST_F(Garage, EveryControlIsOnTheScreenAndUncoveredInBothOrientations) {
+  struct Visit {
+    const char* car;
+    std::vector<const char*> presses;  // in the garage
+    std::vector<const char*> controls;
+  };
+  const Visit visits[] = {
+      {"owned", {}, {"CarNext", "GarageNext", "GarageCanvasBack"}},
+      {"locked", {"CarNext"}, {"CarPrevious", "CarNext", "BuyCar", "UnlockCarByVideo", "GarageCanvasBack"}},
+  };
+  for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{1080, 1920}}) {
+    for (const Visit& visit : visits) {
+      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + ", " + visit.car);
+      screen = {};
+      screen.Resize(width, height);
+      screen.dpi = 400;
+      Open();
+      for (const char* press : visit.presses) Press(press);
+      world->AdvanceGameTime(0.5);
+      for (const char* name : visit.controls) {
+        GameObject& control = Widget(name);
+        const core::Vector2 centre = platform::UiTestDriver::CenterOf(control);
+        EXPECT_TRUE(centre.x > 0 && centre.x < static_cast<float>(width) && centre.y > 0 &&
+                    centre.y < static_cast<float>(height))
+            << name;
+        const GameObject* target = world->engine().ui().PressTargetAt(centre);
+        EXPECT_EQ(target, &control) << name << " is covered by " << (target ? target->name() : "nothing");
+      }
+    }
   }
 }
 
