@@ -10,6 +10,7 @@
 #include "app/GameScenes.h"
 #include "core/CarData.h"
 #include "level/GameCatalogues.h"
+#include "level/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/KeyValueStore.h"
@@ -315,6 +316,30 @@ TEST_F(Garage, EveryControlIsOnTheScreenAndUncoveredInBothOrientations) {
       }
     }
   }
+}
+
+// What the garage leaves in "selectedcar" is what the next level drives; a stored car the
+// list does not hold drives car 0 there too, with one line.
+TEST_F(Garage, ThePlaySceneDrivesTheOwnedCarLastOnShowAndCarZeroForOneBeyondTheList) {
+  const int price = Records()[1].carPrice;
+  Open([price](platform::KeyValueStore& store) { store.SetInt("coins", price); });
+  Press("CarNext");
+  Press("BuyCar");
+  Press("CarNext");  // a locked car on show keeps the bought one selected
+  ASSERT_EQ(Key("selectedcar"), 1);
+  (void)world->engine().LoadSceneAsync(kPlayScene);
+  world->RunFrames(2);
+  ASSERT_NE(GameManager::instance.get(), nullptr);
+  ASSERT_NE(GameManager::instance->Player(), nullptr);
+  EXPECT_EQ(GameManager::instance->Player()->name(), Records()[1].carPrefab->Name());
+
+  const int beyond = LastCar() + 1;
+  world->store().SetInt("selectedcar", beyond);
+  (void)world->engine().LoadSceneAsync(kPlayScene);
+  world->RunFrames(2);
+  ASSERT_NE(GameManager::instance->Player(), nullptr);
+  EXPECT_EQ(GameManager::instance->Player()->name(), Records()[0].carPrefab->Name());
+  EXPECT_EQ(world->CountLogged("[Level] car " + std::to_string(beyond) + " is not in the car list; driving car 0"), 1);
 }
 
 }  // namespace
