@@ -7,7 +7,11 @@
 
 core::Event<> TopBar::onCoinsUpdate;
 
-void TopBar::OnEnable() { onCoinsUpdate.Add({this, &TopBar::UpdateCoins}); }
+void TopBar::OnEnable() {
+  onCoinsUpdate.Add({this, &TopBar::UpdateCoins});
+  // A screen coming back shows the balance as it is now, not as it was when it went.
+  UpdateCoins();
+}
 void TopBar::OnDisable() { onCoinsUpdate.Remove({this, &TopBar::UpdateCoins}); }
 void TopBar::Start() { UpdateCoins(); }
 

@@ -7,7 +7,8 @@ namespace platform {
 class Text;
 }
 
-/// The coin display: shows the balance and refreshes whenever `onCoinsUpdate` is raised.
+/// The coin display: shows the balance and refreshes whenever `onCoinsUpdate` is raised and
+/// whenever it shows again.
 class TopBar : public platform::Component {
  public:
   platform::Text* coinsTxt = nullptr;  ///< shows the balance in decimal, without grouping

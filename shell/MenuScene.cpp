@@ -20,6 +20,7 @@
 #include "platform/ui/UiTheme.h"
 #include "progression/ProgressKeys.h"
 #include "progression/TopBar.h"
+#include "shell/GarageScreen.h"
 #include "shell/InhouseAds.h"
 #include "shell/LevelGridScreen.h"
 #include "shell/MainMenuManager.h"
@@ -136,34 +137,6 @@ void BuildMainMenu(UiFactory& ui, MainMenuManager& menu, Rate& rate, const MenuS
   if (promotion.promoTileB) promotion.promoTileB->SetActive(false);
   ui.TextButton(canvas, "MoreGamesButton", kBottom, {0, 40}, {420, 100}, "MORE GAMES", colors.neutral,
                 [&menu, url = settings.moreGamesUrl] { menu.MoreGames(url); });
-}
-
-/// A car in side view made of rounded panels, standing in for the garage's own cars.
-void CarPicture(UiFactory& ui, GameObject& parent, V2 offset) {
-  const platform::UiTheme::Palette& colors = ui.theme().colors;
-  const Color kTyre{0.08f, 0.08f, 0.1f, 1};
-  GameObject& car = ui.Widget(parent, "GarageCar", kCentre, offset, {640, 260});
-  ui.RoundedPanel(car, "GarageCarCabin", kCentre, {-20, 60}, {340, 120}, colors.action, 50).raycastTarget = false;
-  ui.RoundedPanel(car, "GarageCarWindow", kCentre, {-20, 62}, {280, 80}, colors.light, 30).raycastTarget = false;
-  ui.RoundedPanel(car, "GarageCarBody", kCentre, {0, -20}, {640, 130}, colors.action, 50).raycastTarget = false;
-  for (float x : {-190.0f, 190.0f}) {
-    ui.RoundedPanel(car, "GarageCarWheel", kCentre, {x, -90}, {130, 130}, kTyre, 64).raycastTarget = false;
-    ui.RoundedPanel(car, "GarageCarHub", kCentre, {x, -90}, {50, 50}, colors.neutral, 24).raycastTarget = false;
-  }
-}
-
-void BuildGarage(UiFactory& ui, MainMenuManager& menu) {
-  GameObject& canvas = Page(ui, "GarageCanvas", 1);
-  menu.garageCanvas = &canvas;
-  canvas.AddComponent<ActivityCounter>();  // each visit counts toward the next interstitial
-  Heading(ui, canvas, "GARAGE");
-  Road(ui, canvas, 300);
-  CarPicture(ui, canvas, {0, -20});
-  BackButton(ui, canvas, [&menu] { menu.ShowGarage(false); });
-  ui.TextButton(
-      canvas, "GarageNext", kBottomRight, {-40, 40}, {340, 110}, "DRIVE", ui.theme().colors.go,
-      [&menu] { menu.ShowModeSelection(true); }, "Next");
-  canvas.SetActive(false);
 }
 
 /// A large card of the mode selection: a picture, a name and a line under it.
@@ -283,7 +256,7 @@ void BuildMenuScene(platform::Engine& engine, const GameCatalogues& catalogues) 
 
   UiFactory ui(engine);
   BuildMainMenu(ui, menu, rate, settings);
-  BuildGarage(ui, menu);
+  BuildGarage(ui, engine, menu, catalogues.cars().garage);
   BuildModeSelection(ui, menu);
   BuildLevelGrid(ui, menu, catalogues.levels().prefabs());
   BuildSettings(ui, menu, audio.music);

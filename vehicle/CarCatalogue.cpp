@@ -151,6 +151,13 @@ CarCatalogueLoad CarCatalogue::Parse(std::string_view text, std::string_view fil
   std::set<std::string> names;
   for (std::size_t i = 0; i < cars->size(); ++i) {
     CarSettings car = ReadCar(r, (*cars)[i], static_cast<int>(i), names);
+    // The first car is the one a player starts with; the garage's prices climb after it.
+    if (!r.failed() && i >= 2 && car.garage.carPrice <= load.cars.back().garage.carPrice) {
+      r.Fail("garage.carPrice", "must be above the price of car " + std::to_string(i - 1) + " (got " +
+                                    std::to_string(car.garage.carPrice) + ", car " + std::to_string(i - 1) + " costs " +
+                                    std::to_string(load.cars.back().garage.carPrice) +
+                                    "); the prices rise from the second car on");
+    }
     if (r.failed()) return Refused(r.error());
     load.cars.push_back(std::move(car));
   }

@@ -19,7 +19,8 @@ struct [[nodiscard]] CarCatalogueLoad {
 ///
 /// The file is an object with a "cars" array of at least one car; each car has the
 /// sections "body", "cabin", "wheels", "controller", "colors" and "garage" (see
-/// data/cars.json for the units). A file is taken whole or not at all: the first problem
+/// data/cars.json for the units). From the second car on, every car costs more than
+/// the one before it. A file is taken whole or not at all: the first problem
 /// found is logged as one "[Cars]" error line naming the file, the car (index and name)
 /// and the field, and the result carries no cars. Keys starting with "_" are notes for
 /// the people editing the file and are skipped; any other unknown key is refused, so a

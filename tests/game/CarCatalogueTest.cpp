@@ -184,6 +184,25 @@ TEST(CarCatalogueTest, ShippedCarsLoadAndTheGarageMatchesTheTemplates) {
   }
 }
 
+TEST(CarCatalogueTest, TheGarageBarsFollowEachCarsFiguresAndThePricesRiseFromTheSecondCar) {
+  const CarCatalogueLoad& load = ShippedCars();
+  ASSERT_TRUE(load.ok()) << load.error;
+  ASSERT_GE(load.cars.size(), 2u);
+  // The bars' scales, as the file's notes give them.
+  for (const CarSettings& car : load.cars) {
+    SCOPED_TRACE(car.name);
+    const CarDriveSettings& d = car.drive;
+    EXPECT_NEAR(car.garage.maxSpeed, d.maxSpeed / 40, 0.01) << "speed: the top speed over 40 km/h";
+    EXPECT_NEAR(car.garage.maxSteerAngle, d.maxSteeringAngle / 45, 0.01) << "steering: the angle over 45 degrees";
+    EXPECT_NEAR(car.garage.maxBrake, d.breakForce / car.bodyMass / 2, 0.01) << "brake: brake torque per kg over 2";
+    EXPECT_NEAR(car.garage.maxNos, (d.motarForce + d.maxEngineRPM) / car.bodyMass / 1.2f, 0.01)
+        << "boost: full-throttle torque per kg over 1.2";
+  }
+  EXPECT_EQ(load.cars[0].garage.carPrice, 0) << "the first car is the player's from the start";
+  EXPECT_GT(load.cars[1].garage.carPrice, 0);
+  EXPECT_LE(load.cars[1].garage.carPrice, 600) << "three levels always pay for the second car";
+}
+
 /// A one-car file the malformed cases start from; each case changes one piece of text.
 constexpr std::string_view kGoodFile = R"({
   "cars": [ {
@@ -386,6 +405,40 @@ TEST_F(CarFileFixture, EveryNumberOutsideItsPhysicalRangeIsRefusedNamingTheField
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_NE(log.lines[0].second.find("garage.carPrice must be between 0 and 10000000 coins"), std::string::npos)
       << log.lines[0].second;
+}
+
+TEST(CarCatalogueTest, FromTheSecondCarOnEachPriceMustRiseOrTheFileIsRefusedNamingTheCar) {
+  struct Case {
+    std::vector<int> prices;
+    const char* refusal;  ///< the start of the error line; null when the file loads
+  };
+  const Case cases[] = {
+      {{0, 600, 1500}, nullptr},
+      {{5000, 600, 1500}, nullptr},  // the first car stands apart: it is the player's from the start
+      {{0, 600, 600}, "[Cars] cars.json: car 2 \"Car2\": garage.carPrice must be above the price of car 1"},
+      {{0, 600, 1500, 900}, "[Cars] cars.json: car 3 \"Car3\": garage.carPrice must be above the price of car 2"},
+  };
+  for (const Case& c : cases) {
+    nlohmann::json file = nlohmann::json::parse(kGoodFile);
+    const nlohmann::json car = file["cars"][0];
+    file["cars"] = nlohmann::json::array();
+    for (std::size_t i = 0; i < c.prices.size(); ++i) {
+      nlohmann::json copy = car;
+      copy["name"] = "Car" + std::to_string(i);
+      copy["garage"]["carPrice"] = c.prices[i];
+      file["cars"].push_back(copy);
+    }
+    SCOPED_TRACE(file.dump());
+    LogCapture log;
+    const CarCatalogueLoad load = CarCatalogue::Parse(file.dump(), "cars.json");
+    if (!c.refusal) {
+      EXPECT_TRUE(load.ok()) << load.error;
+      continue;
+    }
+    EXPECT_TRUE(load.cars.empty());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.lines[0].second.starts_with(c.refusal)) << log.lines[0].second;
+  }
 }
 
 TEST_F(CarFileFixture, AMissingFileIsOneErrorLineToo) {

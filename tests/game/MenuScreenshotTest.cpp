@@ -8,10 +8,16 @@
 #include "app/GameScenes.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
+#include "progression/CarGarageManager.h"
 #include "shell/MainMenuManager.h"
 #include "shell/Rate.h"
 
 namespace {
+
+/// Once the garage has started (a frame after it shows), steps to the next car: a locked
+/// one on a fresh install.
+bool nextCarPending = false;
+void ShowNextCarWhenStarted() { nextCarPending = true; }
 
 // The menu's screens drawn off screen with the GL renderer, landscape and portrait, into
 // the temporary folder (parking-menu-<screen>-<orientation>.png) for a person to look at.
@@ -23,7 +29,12 @@ TEST(MenuScreenshot, EveryScreenIsDrawnInBothOrientations) {
   };
   const Shot shots[] = {
       {"main", [](MainMenuManager&) {}},
-      {"garage", [](MainMenuManager& menu) { menu.ShowGarage(true); }},
+      {"garage-owned", [](MainMenuManager& menu) { menu.ShowGarage(true); }},
+      {"garage-locked",
+       [](MainMenuManager& menu) {
+         menu.ShowGarage(true);
+         ShowNextCarWhenStarted();
+       }},
       {"modes",
        [](MainMenuManager& menu) {
          menu.ShowGarage(true);
@@ -66,8 +77,12 @@ TEST(MenuScreenshot, EveryScreenIsDrawnInBothOrientations) {
       options.height = orientation.height;
       options.saveDir = std::filesystem::temp_directory_path() / "parking-menu-screenshot-save";
       long long frame = 0;
-      options.afterFrame = [&frame, open = shot.open](platform::Engine&) {
+      options.afterFrame = [&frame, open = shot.open](platform::Engine& engine) {
         if (++frame == 5 && MainMenuManager::instance) open(*MainMenuManager::instance);
+        if (frame == 8 && nextCarPending) {
+          nextCarPending = false;
+          if (auto* garage = engine.FindObjectOfType<CarGarageManager>()) garage->NextCar();
+        }
         return true;
       };
       const int status = RunWindowed(std::move(options));
