@@ -28,7 +28,7 @@ shot boot-portrait.png --scene 0 --frames 300 --window 720x1280
 # screen the way its button does and draw it into a folder of ours.
 pictures="$(mktemp -d)"
 TMPDIR="$pictures" "$build/tests/parking_tests" --gtest_filter='MenuScreenshot.*:*SettingsScreenshot*' >/dev/null 2>&1
-for screen in main modes settings rating quit; do
+for screen in main modes settings rating quit grid-first grid-later garage-owned garage-locked; do
   for orientation in landscape portrait; do
     cp "$pictures/parking-menu-$screen-$orientation.png" "$here/docs/menu-$screen-$orientation.png"
     echo "docs/menu-$screen-$orientation.png"

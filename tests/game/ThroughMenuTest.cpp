@@ -8,7 +8,6 @@
 
 #include "app/ThroughMenuRun.h"
 #include "level/GameCatalogues.h"
-#include "platform/store/MemoryKeyValueStore.h"
 
 namespace {
 
@@ -20,9 +19,7 @@ TEST(ThroughMenu, FourLevelsFromTheBootScreenWithTheCarBoughtAfterTheThird) {
   ASSERT_NE(out, nullptr);
   ThroughMenuOptions options;
   options.levels = 4;
-  auto store = std::make_unique<platform::MemoryKeyValueStore>();
-  platform::MemoryKeyValueStore* saved = store.get();
-  options.store = std::move(store);
+  options.dumpStore = true;  // the saved keys come last
   ASSERT_EQ(RunThroughMenu(std::move(options), out), 0);
 
   std::rewind(out);
@@ -30,7 +27,8 @@ TEST(ThroughMenu, FourLevelsFromTheBootScreenWithTheCarBoughtAfterTheThird) {
   char buffer[4096];
   while (std::fgets(buffer, sizeof buffer, out)) lines.push_back(nlohmann::json::parse(buffer));
   std::fclose(out);
-  ASSERT_EQ(lines.size(), 4u);
+  ASSERT_EQ(lines.size(), 5u);
+  const nlohmann::json saved = lines.back();
   const auto& cars = GameCatalogues::Shared().cars().templates;
   for (int level = 0; level < 4; ++level) {
     SCOPED_TRACE(level);
@@ -38,9 +36,11 @@ TEST(ThroughMenu, FourLevelsFromTheBootScreenWithTheCarBoughtAfterTheThird) {
     EXPECT_EQ(lines[level]["completed"], true);
     EXPECT_EQ(lines[level]["car"], cars[level < 3 ? 0 : 1]->Name());
   }
-  EXPECT_EQ(saved->GetInt("CarPurchased1", 0), 1);
-  EXPECT_EQ(saved->GetInt("selectedcar", 0), 1);
-  EXPECT_EQ(saved->GetInt("maxunlockedLevels", 0), 4);
+  EXPECT_EQ(saved["CarPurchased1"], 1);
+  EXPECT_EQ(saved["selectedcar"], 1);
+  EXPECT_EQ(saved["maxunlockedLevels"], 4);
+  // A level pays at most 419, and the car cost 600.
+  EXPECT_LE(lines[3]["coins"].get<int>(), lines[2]["coins"].get<int>() - 600 + 419) << "the car's price came off";
 }
 
 }  // namespace
