@@ -23,6 +23,7 @@
 #include "progression/TopBar.h"
 #include "shell/GarageCamera.h"
 #include "shell/MainMenuManager.h"
+#include "shell/MenuPage.h"
 #include "shell/ShowsAlongside.h"
 
 using platform::Color;
@@ -44,8 +45,7 @@ constexpr V2 kCentre = platform::UiAnchor::Centre;
 /// Where the garage camera stands, looking at the middle of the stand (m).
 constexpr V3 kCameraPosition{5.2f, 2.6f, 6.2f};
 
-/// The icon of a button made with one: its first child.
-GameObject& IconOf(platform::Button& button) { return button.gameObject().transform().GetChild(0)->gameObject(); }
+using menu_page::IconOf;
 
 void Solid(platform::Engine& engine, GameObject& corner, const std::string& name, platform::Mesh mesh, V3 centre,
            Color color) {
@@ -109,15 +109,12 @@ void BuildGarage(UiFactory& ui, platform::Engine& engine, MainMenuManager& menu,
 
   // No backdrop: the corner's camera draws behind the screen, and the middle stays clear
   // for the car.
-  GameObject& canvas = ui.Canvas("GarageCanvas", 1);
-  canvas.GetComponent<platform::Canvas>()->fitSafeArea = false;
+  GameObject& canvas = menu_page::Page(ui, "GarageCanvas", 1, false);
   menu.garageCanvas = &canvas;
   canvas.AddComponent<ActivityCounter>();  // each visit counts toward the next interstitial
   canvas.AddComponent<ShowsAlongside>().shows.push_back(&corner);
 
-  GameObject& heading = ui.Widget(canvas, "GarageCanvasHeading", kTop, {0, -40}, {1000, 110});
-  ui.Label(heading, "GarageCanvasTitle", kCentre, {0, 0}, {1000, 110}, "GARAGE", theme.type.title, colors.text);
-  heading.AddComponent<KeepsClearOfBanner>().bannerPosition = platform::AdPosition::Top;
+  menu_page::Heading(ui, canvas, "GARAGE");
 
   // The balance, so a purchase shows at once what it cost.
   GameObject& coins =
@@ -150,10 +147,7 @@ void BuildGarage(UiFactory& ui, platform::Engine& engine, MainMenuManager& menu,
   garage.brakeImage = &StatBar(ui, stats, "BrakeBar", "BRAKE", {30, -35});
   garage.nosImage = &StatBar(ui, stats, "BoostBar", "BOOST", {500, -35});
 
-  platform::Button& back = ui.TextButton(
-      canvas, "GarageCanvasBack", kBottomLeft, {40, 40}, {300, 110}, "BACK", colors.neutral,
-      [&menu] { menu.ShowGarage(false); }, "Arrow");
-  IconOf(back).transform().SetLocalRotation(core::Quaternion::Euler(0, 0, 90));
+  menu_page::BackButton(ui, canvas, "GarageCanvasBack", [&menu] { menu.ShowGarage(false); });
   garage.playgameButton = &ui.TextButton(
                                  canvas, "GarageNext", kBottomRight, {-40, 40}, {340, 110}, "DRIVE", colors.go,
                                  [&menu] { menu.ShowModeSelection(true); }, "Next")

@@ -16,6 +16,7 @@
 #include "progression/ButtonScript.h"
 #include "progression/LevelManager.h"
 #include "shell/MainMenuManager.h"
+#include "shell/MenuPage.h"
 
 using platform::Color;
 using platform::GameObject;
@@ -71,15 +72,10 @@ GameObject& LevelButton(UiFactory& ui, GameObject& grid, int slot) {
 
 void BuildLevelGrid(UiFactory& ui, MainMenuManager& menu, const core::LevelPrefabs& levels) {
   const platform::UiTheme& theme = ui.theme();
-  GameObject& canvas = ui.Canvas("LevelCanvas", 3);
-  canvas.GetComponent<platform::Canvas>()->fitSafeArea = false;
-  ui.Backdrop(canvas, "LevelCanvasBackdrop", theme.colors.screen);
+  GameObject& canvas = menu_page::Page(ui, "LevelCanvas", 3);
   menu.levelCanvas = &canvas;
 
-  GameObject& heading = ui.Widget(canvas, "LevelCanvasHeading", platform::UiAnchor::Top, {0, -40}, {1000, 110});
-  ui.Label(heading, "LevelCanvasTitle", kCentre, {0, 0}, {1000, 110}, "SELECT LEVEL", theme.type.title,
-           theme.colors.text);
-  heading.AddComponent<KeepsClearOfBanner>().bannerPosition = platform::AdPosition::Top;
+  menu_page::Heading(ui, canvas, "SELECT LEVEL");
 
   // The manager sits on the grid itself, so it refreshes every time the canvas shows.
   GameObject& grid = ui.Widget(canvas, "LevelGrid", kCentre, {0, 30}, {kColumns * kPitch, kRows * kPitch});
@@ -98,9 +94,6 @@ void BuildLevelGrid(UiFactory& ui, MainMenuManager& menu, const core::LevelPrefa
                          .gameObject();
   TurnIcon(*manager.nextBtn, -90);
 
-  platform::Button& back = ui.TextButton(
-      canvas, "LevelBack", platform::UiAnchor::BottomLeft, {40, 40}, {300, 110}, "BACK", theme.colors.neutral,
-      [&menu] { menu.HideLevelCanvas(); }, "Arrow");
-  TurnIcon(back.gameObject(), 90);
+  menu_page::BackButton(ui, canvas, "LevelBack", [&menu] { menu.HideLevelCanvas(); });
   canvas.SetActive(false);
 }

@@ -24,6 +24,7 @@
 #include "shell/InhouseAds.h"
 #include "shell/LevelGridScreen.h"
 #include "shell/MainMenuManager.h"
+#include "shell/MenuPage.h"
 #include "shell/MenuSettings.h"
 #include "shell/Rate.h"
 #include "shell/SceneAudio.h"
@@ -47,31 +48,10 @@ constexpr V2 kCentre = platform::UiAnchor::Centre;
 
 constexpr int kStarCount = 5;
 
-/// A full-screen page: a canvas whose backdrop reaches the screen's edges.
-GameObject& Page(UiFactory& ui, const std::string& name, int sortOrder) {
-  GameObject& canvas = ui.Canvas(name, sortOrder);
-  canvas.GetComponent<platform::Canvas>()->fitSafeArea = false;
-  ui.Backdrop(canvas, name + "Backdrop", ui.theme().colors.screen);
-  return canvas;
-}
-
-/// The icon of a button made with one: its first child.
-GameObject& IconOf(platform::Button& button) { return button.gameObject().transform().GetChild(0)->gameObject(); }
-
-/// A page's heading, kept below the standard banner at the top.
-void Heading(UiFactory& ui, GameObject& page, const std::string& text) {
-  GameObject& row = ui.Widget(page, page.name() + "Heading", kTop, {0, -40}, {1000, 110});
-  ui.Label(row, page.name() + "Title", kCentre, {0, 0}, {1000, 110}, text, ui.theme().type.title,
-           ui.theme().colors.text);
-  row.AddComponent<KeepsClearOfBanner>().bannerPosition = platform::AdPosition::Top;
-}
-
-/// The back button at a page's bottom left: an arrow pointing left.
-void BackButton(UiFactory& ui, GameObject& page, std::function<void()> onClick) {
-  platform::Button& back = ui.TextButton(page, page.name() + "Back", kBottomLeft, {40, 40}, {300, 110}, "BACK",
-                                         ui.theme().colors.neutral, std::move(onClick), "Arrow");
-  IconOf(back).transform().SetLocalRotation(core::Quaternion::Euler(0, 0, 90));
-}
+using menu_page::BackButton;
+using menu_page::Heading;
+using menu_page::IconOf;
+using menu_page::Page;
 
 /// A road with its centre line across the bottom of a page, for the look of the thing.
 void Road(UiFactory& ui, GameObject& page, float height) {
@@ -163,7 +143,7 @@ void BuildModeSelection(UiFactory& ui, MainMenuManager& menu) {
   platform::Button& ball =
       ModeCard(ui, canvas, "BallTestMode", {240, 0}, colors.neutral, "Lock", "BALL TEST", "Coming soon", {});
   ball.interactable = false;
-  BackButton(ui, canvas, [&menu] { menu.ShowModeSelection(false); });
+  BackButton(ui, canvas, canvas.name() + "Back", [&menu] { menu.ShowModeSelection(false); });
   canvas.SetActive(false);
 }
 
