@@ -34,13 +34,10 @@ using V3 = core::Vector3;
 
 namespace {
 
-constexpr V2 kTop = platform::UiAnchor::Top;
 constexpr V2 kBottom = platform::UiAnchor::Bottom;
-constexpr V2 kBottomLeft = platform::UiAnchor::BottomLeft;
 constexpr V2 kBottomRight = platform::UiAnchor::BottomRight;
 constexpr V2 kLeft = platform::UiAnchor::Left;
 constexpr V2 kRight = platform::UiAnchor::Right;
-constexpr V2 kCentre = platform::UiAnchor::Centre;
 
 /// Where the garage camera stands, looking at the middle of the stand (m).
 constexpr V3 kCameraPosition{5.2f, 2.6f, 6.2f};

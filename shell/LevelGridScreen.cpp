@@ -4,7 +4,6 @@
 
 #include "core/LevelPrefabs.h"
 #include "core/Quaternion.h"
-#include "level/KeepsClearOfBanner.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "platform/ui/Button.h"
