@@ -24,11 +24,13 @@
 #include "shell/InhouseAds.h"
 #include "shell/LevelGridScreen.h"
 #include "shell/MainMenuManager.h"
+#include "shell/MenuBackdrop.h"
 #include "shell/MenuPage.h"
 #include "shell/MenuSettings.h"
 #include "shell/Rate.h"
 #include "shell/SceneAudio.h"
 #include "shell/SettingsPanel.h"
+#include "shell/ShowsAlongside.h"
 
 using platform::Color;
 using platform::GameObject;
@@ -47,29 +49,25 @@ constexpr V2 kBottomRight = platform::UiAnchor::BottomRight;
 constexpr V2 kCentre = platform::UiAnchor::Centre;
 
 constexpr int kStarCount = 5;
+constexpr float kBackdropDim = 0.45f;  ///< how much of the main page's 3D backdrop is dimmed away
 
 using menu_page::BackButton;
 using menu_page::Heading;
 using menu_page::IconOf;
 using menu_page::Page;
 
-/// A road with its centre line across the bottom of a page, for the look of the thing.
-void Road(UiFactory& ui, GameObject& page, float height) {
-  const Color asphalt{0.16f, 0.17f, 0.2f, 1};
-  GameObject& road = ui.Panel(page, page.name() + "Road", {0.5f, 0}, {0, height}, {4000, 100}, asphalt).gameObject();
-  road.GetComponent<platform::Image>()->raycastTarget = false;
-  for (int dash = -12; dash <= 12; ++dash) {
-    ui.Panel(road, "Dash", kCentre, {160.0f * static_cast<float>(dash), 0}, {80, 10}, ui.theme().colors.caution)
-        .raycastTarget = false;
-  }
-}
-
-void BuildMainMenu(UiFactory& ui, MainMenuManager& menu, Rate& rate, const MenuSettings& settings) {
+void BuildMainMenu(platform::Engine& engine, UiFactory& ui, MainMenuManager& menu, Rate& rate,
+                   const MenuSettings& settings) {
   const platform::UiTheme::Palette& colors = ui.theme().colors;
   const platform::UiTheme::TypeSizes& type = ui.theme().type;
-  GameObject& canvas = Page(ui, "MainMenuCanvas", 0);
+  // The car park shows through a dim layer that keeps the text readable; drags that miss
+  // every widget turn the view.
+  GameObject& canvas = Page(ui, "MainMenuCanvas", 0, false);
   menu.mainMenuCanvas = &canvas;
-  Road(ui, canvas, 335);
+  canvas.AddComponent<ShowsAlongside>().shows = BuildMenuBackdrop(engine);
+  Color dim = colors.screen;
+  dim.a = kBackdropDim;
+  ui.Backdrop(canvas, "MainMenuCanvasDim", dim).raycastTarget = false;
 
   // The coin balance, below the standard banner at the top.
   GameObject& coins = ui.RoundedPanel(canvas, "CoinBar", kTopLeft, {40, -40}, {320, 100}, colors.ink).gameObject();
@@ -235,7 +233,7 @@ void BuildMenuScene(platform::Engine& engine, const GameCatalogues& catalogues) 
   const SceneAudio audio = AddSceneAudio(engine, SceneMusic::Menu);
 
   UiFactory ui(engine);
-  BuildMainMenu(ui, menu, rate, settings);
+  BuildMainMenu(engine, ui, menu, rate, settings);
   BuildGarage(ui, engine, menu, catalogues.cars().garage);
   BuildModeSelection(ui, menu);
   BuildLevelGrid(ui, menu, catalogues.levels().prefabs());

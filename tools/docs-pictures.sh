@@ -34,6 +34,8 @@ for screen in main modes settings rating quit grid-first grid-later garage-owned
     echo "docs/menu-$screen-$orientation.png"
   done
 done
+cp "$pictures/parking-menu-garage-turntable-landscape.png" "$here/docs/garage-turntable.png"
+echo "docs/garage-turntable.png"
 for orientation in landscape portrait; do
   cp "$pictures/parking-settings-$orientation.png" "$here/docs/play-settings-$orientation.png"
   echo "docs/play-settings-$orientation.png"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -8,13 +9,19 @@
 #include <vector>
 
 #include "app/GameScenes.h"
+#include "cameras/CameraOrbit.h"
 #include "core/CarData.h"
+#include "core/Mathf.h"
+#include "core/Quaternion.h"
+#include "core/Vector2.h"
 #include "level/GameCatalogues.h"
 #include "level/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/KeyValueStore.h"
+#include "platform/Transform.h"
 #include "platform/ads/AdOutcome.h"
+#include "platform/input/ScriptedInputSource.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/testing/TestWorld.h"
@@ -29,6 +36,7 @@
 #include "vehicle/CarCatalogue.h"
 #include "vehicle/SimpleCarController.h"
 
+namespace Mathf = core::Mathf;
 using platform::GameObject;
 
 namespace {
@@ -104,6 +112,40 @@ class Garage : public ::testing::Test {
     EXPECT_NE(Find("UnlockCarByVideo"), nullptr);
     EXPECT_EQ(TextOf("CarPrice"), std::to_string(Records()[car].carPrice));
     EXPECT_NE(Key("CarPurchased" + std::to_string(car), 0), 1);
+  }
+
+  /// A one-finger drag from `from` by `by` (pixels) over a few frames, then the finger
+  /// lifts and the view is given a second to come to rest.
+  void Drag(core::Vector2 from, core::Vector2 by) {
+    constexpr int kSteps = 6;
+    world->input().TouchBegin(0, from);
+    world->RunFrame();
+    for (int i = 1; i <= kSteps; ++i) {
+      world->input().TouchMove(0, from + by * (static_cast<float>(i) / kSteps));
+      world->RunFrame();
+    }
+    world->input().TouchEnd(0, from + by);
+    world->AdvanceGameTime(2);
+  }
+  /// A point of the screen where a finger lands on the garage's rotate area and nothing else.
+  core::Vector2 FreePoint() {
+    const GameObject& area = Widget("GarageRotateArea");
+    for (float y = 0.9f; y > 0.1f; y -= 0.05f) {
+      for (float x = 0.1f; x < 0.9f; x += 0.05f) {
+        const core::Vector2 point{x * static_cast<float>(screen.width), y * static_cast<float>(screen.height)};
+        if (world->engine().ui().PressTargetAt(point) == &area) return point;
+      }
+    }
+    throw std::logic_error("the rotate area is covered everywhere");
+  }
+  platform::Transform& View() { return Widget("GarageCamera").transform(); }
+  float Yaw() { return View().eulerAngles().y; }
+  /// Where the player sees a world point: pixels, and whether it is in front of the camera
+  /// and on the screen.
+  bool OnScreen(core::Vector3 point) {
+    const core::Vector3 seen = Widget("GarageCamera").GetComponent<platform::Camera>()->WorldToScreenPoint(point);
+    return seen.z > 0 && seen.x > 0 && seen.x < static_cast<float>(screen.width) && seen.y > 0 &&
+           seen.y < static_cast<float>(screen.height);
   }
 
   platform::Screen screen;  ///< the next world's screen
@@ -340,6 +382,104 @@ TEST_F(Garage, ThePlaySceneDrivesTheOwnedCarLastOnShowAndCarZeroForOneBeyondTheL
   ASSERT_NE(GameManager::instance->Player(), nullptr);
   EXPECT_EQ(GameManager::instance->Player()->name(), Records()[0].carPrefab->Name());
   EXPECT_EQ(world->CountLogged("[Level] car " + std::to_string(beyond) + " is not in the car list; driving car 0"), 1);
+}
+
+// The player turns the view round the car by dragging where no control is; a drag that
+// begins on a panel or a button turns nothing (and the button's press goes nowhere).
+TEST_F(Garage, ADragOnTheFreeAreaTurnsTheViewAndADragFromAControlOrPanelDoesNot) {
+  Open();
+  const float startYaw = Yaw();
+  Drag(FreePoint(), {-300, 0});
+  const float turned = std::abs(Mathf::DeltaAngle(startYaw, Yaw()));
+  EXPECT_GT(turned, 20) << "a long drag swings the view well round";
+  EXPECT_NEAR(Widget("GarageCamera").GetComponent<CameraOrbit>()->XVelocity(), 0, 0.01)
+      << "and it comes to rest once the finger lifts";
+
+  for (const char* start : {"CarStats", "GarageCoinBar", "CarNext", "GarageCanvasBack"}) {
+    SCOPED_TRACE(start);
+    const float before = Yaw();
+    Drag(platform::UiTestDriver::CenterOf(Widget(start)), {-300, 0});
+    EXPECT_NEAR(Mathf::DeltaAngle(before, Yaw()), 0, 0.01);
+  }
+  EXPECT_EQ(garage().shownCar(), 0) << "a drag off the arrow is no press of it";
+  EXPECT_NE(Find("GarageCanvas"), nullptr) << "nor one off the back button";
+}
+
+// Wherever the player drags the view, up, down or round, the car stays on the screen, in a
+// landscape and in a portrait phone.
+TEST_F(Garage, TheCarStaysInViewWhereverTheViewIsDragged) {
+  for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{1080, 1920}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    screen = {};
+    screen.Resize(width, height);
+    Open();
+    const CameraOrbit& orbit = *Widget("GarageCamera").GetComponent<CameraOrbit>();
+    for (const core::Vector2 by :
+         {core::Vector2{0, 800}, core::Vector2{0, -800}, core::Vector2{900, 0}, core::Vector2{-400, 600}}) {
+      SCOPED_TRACE(std::to_string(by.x) + ", " + std::to_string(by.y));
+      Drag(FreePoint(), by);
+      EXPECT_GE(orbit.Pitch(), -12.01f);
+      EXPECT_LE(orbit.Pitch(), 35.01f);
+      const core::Vector3 car = garage().displayedCar()->transform().position();
+      for (const core::Vector3 part : {car, car + core::Vector3{0, 1.4f, 0}}) {
+        EXPECT_TRUE(OnScreen(part)) << part.x << ", " << part.y << ", " << part.z;
+      }
+    }
+  }
+}
+
+// The car rides a turntable at 20 degrees a second; the next car, made on it, keeps riding.
+TEST_F(Garage, TheTurntableTurnsTheCarAtItsRateAcrossACarChange) {
+  Open();
+  const platform::Transform& stand = Widget("GarageStand").transform();
+  auto turnOver = [this](const platform::Transform& spun, double seconds) {
+    const core::Quaternion before = spun.rotation();
+    const double start = world->time().time();
+    world->AdvanceGameTime(seconds);
+    const double passed = world->time().time() - start;
+    return std::pair{core::Quaternion::Angle(before, spun.rotation()), static_cast<float>(20 * passed)};
+  };
+  ASSERT_EQ(garage().displayedCar()->transform().parent(), &stand) << "the car stands on the turntable";
+  const auto [standTurn, standWanted] = turnOver(stand, 2);
+  EXPECT_NEAR(standTurn, standWanted, 0.05);
+  Press("CarNext");
+  const platform::Transform& next = garage().displayedCar()->transform();
+  EXPECT_EQ(next.parent(), &stand);
+  const auto [carTurn, carWanted] = turnOver(next, 1.5);
+  EXPECT_NEAR(carTurn, carWanted, 0.05);
+}
+
+// A gold coin spins over a locked car, at (15, 30, 45) degrees a second about its own axes,
+// clear of the car and of every control; an owned car has none.
+TEST_F(Garage, ACoinSpinsOverALockedCarClearOfItAndOfTheControls) {
+  for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{1080, 1920}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    screen = {};
+    screen.Resize(width, height);
+    Open();
+    EXPECT_EQ(Find("GarageCoin"), nullptr) << "car 0 is owned";
+    Press("CarNext");
+    ASSERT_NE(Find("GarageCoin"), nullptr);
+    platform::Transform& coin = Widget("GarageCoin").transform();
+    core::Quaternion wanted = coin.localRotation();
+    for (int frame = 0; frame < 90; ++frame) {
+      world->RunFrame();
+      const float step = world->time().deltaTime();
+      wanted = wanted * core::Quaternion::Euler(15 * step, 30 * step, 45 * step);
+    }
+    EXPECT_TRUE(core::Quaternion::Approximately(coin.localRotation(), wanted, 0.05f));
+
+    const core::Vector3 centre = coin.position();
+    ASSERT_TRUE(OnScreen(centre));
+    auto* camera = Widget("GarageCamera").GetComponent<platform::Camera>();
+    const core::Vector3 seen = camera->WorldToScreenPoint(centre);
+    const core::Vector3 roof =
+        camera->WorldToScreenPoint(garage().displayedCar()->transform().position() + core::Vector3{0, 1.6f, 0});
+    EXPECT_GT(seen.y, roof.y) << "over the car's roof";
+    EXPECT_EQ(world->engine().ui().PressTargetAt({seen.x, seen.y}), &Widget("GarageRotateArea")) << "over no control";
+    Press("CarPrevious");
+    EXPECT_EQ(Find("GarageCoin"), nullptr);
+  }
 }
 
 }  // namespace

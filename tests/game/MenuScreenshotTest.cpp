@@ -26,6 +26,7 @@ TEST(MenuScreenshot, EveryScreenIsDrawnInBothOrientations) {
   struct Shot {
     const char* name;
     std::function<void(MainMenuManager&)> open;
+    int frames = 40;
   };
   const Shot shots[] = {
       {"main", [](MainMenuManager&) {}},
@@ -52,6 +53,13 @@ TEST(MenuScreenshot, EveryScreenIsDrawnInBothOrientations) {
          menu.engine().store().SetInt("currentlevel", 38);
          menu.ShowLevelCanvasAfterAD();
        }},
+      // A locked car two seconds round on the turntable, the coin spinning over it.
+      {"garage-turntable",
+       [](MainMenuManager& menu) {
+         menu.ShowGarage(true);
+         ShowNextCarWhenStarted();
+       },
+       160},
       {"settings", [](MainMenuManager& menu) { menu.ShowSettingsPanel(); }},
       {"rating", [](MainMenuManager& menu) { menu.gameObject().GetComponent<Rate>()->Ratebtn(); }},
       {"quit", [](MainMenuManager& menu) { menu.QuitGame(); }},
@@ -68,7 +76,7 @@ TEST(MenuScreenshot, EveryScreenIsDrawnInBothOrientations) {
       std::filesystem::remove(file);
       DesktopRunOptions options;
       options.scene = kMenuScene;
-      options.frames = 40;
+      options.frames = shot.frames;
       options.screenshotFile = file;
       options.offscreen = true;
       options.vsync = false;
