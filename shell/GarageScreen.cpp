@@ -1,6 +1,7 @@
 #include "shell/GarageScreen.h"
 
 #include <string>
+#include <utility>
 
 #include "ads/ActivityCounter.h"
 #include "cameras/CameraOrbit.h"
@@ -10,6 +11,7 @@
 #include "level/KeepsClearOfBanner.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Mesh.h"
 #include "platform/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshShapes.h"
@@ -53,11 +55,11 @@ constexpr float kLowestPitch = -12;     ///< (degrees)
 constexpr float kHighestPitch = 35;     ///< (degrees)
 constexpr float kStartYaw = 220;        ///< from the front right of the car (degrees)
 
-constexpr float kStandTop = 0.06f;       ///< the turntable's deck, where the car's wheels rest (m)
-constexpr float kStandRadius = 3.4f;     ///< (m)
-constexpr float kStandRate = 20;         ///< the turntable's spin (degrees per second)
-constexpr int kStandMarks = 12;          ///< rim marks, so the turn reads even on a still picture
-constexpr V3 kCoinPosition{0, 2.1f, 0};  ///< over the car's roof, under the heading (m)
+constexpr float kStandTop = 0.06f;        ///< the turntable's deck, where the car's wheels rest (m)
+constexpr float kStandRadius = 3.4f;      ///< (m)
+constexpr float kStandRate = 20;          ///< the turntable's spin (degrees per second)
+constexpr int kStandMarks = 12;           ///< rim marks, so the turn reads even on a still picture
+constexpr V3 kCoinPosition{0, 1.95f, 0};  ///< over the car's roof, under the heading (m)
 
 using menu_page::IconOf;
 using scenery::Solid;
@@ -77,15 +79,15 @@ GameObject& BuildStand(platform::Engine& engine, GameObject& corner) {
   auto& spin = stand.AddComponent<Rotate>();
   spin.rotationSpeed = {0, 1, 0};
   spin.angle = kStandRate;
-  Solid(engine, stand, "GarageStandDisc", platform::MeshShapes::Cylinder(kStandRadius, kStandTop, 40),
-        {0, -kStandTop / 2, 0}, {0.55f, 0.57f, 0.6f, 1});
+  platform::Mesh deck;
+  scenery::Append(deck, platform::MeshShapes::Cylinder(kStandRadius, kStandTop, 40), {0, -kStandTop / 2, 0},
+                  core::Quaternion::identity(), {0.55f, 0.57f, 0.6f, 1});
+  const platform::Mesh mark = platform::MeshShapes::Box({0.12f, 0.01f, 0.45f});
   for (int i = 0; i < kStandMarks; ++i) {
-    const float yaw = 360.0f * static_cast<float>(i) / kStandMarks;
-    const core::Quaternion turn = core::Quaternion::Euler(0, yaw, 0);
-    GameObject& mark = Solid(engine, stand, "GarageStandMark", platform::MeshShapes::Box({0.12f, 0.01f, 0.45f}),
-                             turn * V3{0, 0.005f, kStandRadius - 0.35f}, {0.78f, 0.8f, 0.83f, 1});
-    mark.transform().SetLocalRotation(turn);
+    const core::Quaternion turn = core::Quaternion::Euler(0, 360.0f * static_cast<float>(i) / kStandMarks, 0);
+    scenery::Append(deck, mark, turn * V3{0, 0.005f, kStandRadius - 0.35f}, turn, {0.78f, 0.8f, 0.83f, 1});
   }
+  Solid(engine, stand, "GarageStandDisc", std::move(deck), {0, 0, 0}, Color::white());
   return stand;
 }
 
@@ -102,8 +104,8 @@ Corner BuildCorner(platform::Engine& engine, const platform::UiTheme& theme) {
         {0.3f, 0.33f, 0.38f, 1});
   built.stand = &BuildStand(engine, corner);
 
-  GameObject& coin = Solid(engine, corner, "GarageCoin", platform::MeshShapes::Cylinder(0.3f, 0.07f, 24), kCoinPosition,
-                           theme.colors.caution);
+  GameObject& coin = Solid(engine, corner, "GarageCoin", platform::MeshShapes::Cylinder(0.25f, 0.06f, 24),
+                           kCoinPosition, theme.colors.caution);
   coin.transform().SetLocalRotation(core::Quaternion::Euler(90, 0, 0));  // face on to start with
   coin.AddComponent<Rotator>();
   coin.SetActive(false);

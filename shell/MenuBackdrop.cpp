@@ -1,6 +1,7 @@
 #include "shell/MenuBackdrop.h"
 
 #include <string>
+#include <utility>
 
 #include "cameras/FollowPlayer.h"
 #include "cameras/FreeCamFollow.h"
@@ -10,6 +11,7 @@
 #include "platform/Color.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Mesh.h"
 #include "platform/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshShapes.h"
@@ -39,23 +41,23 @@ const Color kAsphalt{0.3f, 0.31f, 0.34f, 1};
 
 Color Shade(Color color, float factor) { return {color.r * factor, color.g * factor, color.b * factor, color.a}; }
 
-/// A plain car body: a box with a cabin on it and four dark wheels; its origin on the
-/// ground, facing +z.
+/// A plain car body, one mesh: a box with a cabin on it and four dark wheels; its origin on
+/// the ground, facing +z.
 GameObject& CarBody(platform::Engine& engine, GameObject& parent, const std::string& name, V3 position, float yaw,
                     Color paint) {
-  GameObject& car = engine.CreateObject(name, &parent.transform());
-  car.transform().SetLocalPosition(position);
-  car.transform().SetLocalRotation(core::Quaternion::Euler(0, yaw, 0));
-  Solid(engine, car, name + "Body", platform::MeshShapes::Box({1.8f, 0.6f, 4.1f}), {0, 0.6f, 0}, paint);
-  Solid(engine, car, name + "Cabin", platform::MeshShapes::Box({1.56f, 0.5f, 2.1f}), {0, 1.15f, -0.25f},
-        Shade(paint, 0.8f));
+  platform::Mesh mesh;
+  scenery::Append(mesh, platform::MeshShapes::Box({1.8f, 0.6f, 4.1f}), {0, 0.6f, 0}, core::Quaternion::identity(),
+                  paint);
+  scenery::Append(mesh, platform::MeshShapes::Box({1.56f, 0.5f, 2.1f}), {0, 1.15f, -0.25f},
+                  core::Quaternion::identity(), Shade(paint, 0.8f));
+  const platform::Mesh wheel = platform::MeshShapes::Cylinder(0.33f, 0.25f, 10);
   for (const float x : {-0.82f, 0.82f}) {
     for (const float z : {-1.3f, 1.3f}) {
-      GameObject& wheel = Solid(engine, car, name + "Wheel", platform::MeshShapes::Cylinder(0.33f, 0.25f, 10),
-                                {x, 0.33f, z}, {0.08f, 0.08f, 0.09f, 1});
-      wheel.transform().SetLocalRotation(core::Quaternion::Euler(0, 0, 90));
+      scenery::Append(mesh, wheel, {x, 0.33f, z}, core::Quaternion::Euler(0, 0, 90), {0.08f, 0.08f, 0.09f, 1});
     }
   }
+  GameObject& car = Solid(engine, parent, name, std::move(mesh), position, Color::white());
+  car.transform().SetLocalRotation(core::Quaternion::Euler(0, yaw, 0));
   return car;
 }
 

@@ -145,11 +145,11 @@ TEST_F(MenuBackdrop, AOneFingerDragOffTheWidgetsTurnsTheViewAndOneOnAWidgetDoesN
   Drag(free, {toward, 0});
   EXPECT_NEAR(core::Quaternion::Angle(before, LookTurn()), 30, 1) << "a drag across the open lot turns the view";
 
-  for (const char* widget : {"CoinBar", "GameTitle", "PromotionBlock"}) {
+  for (const char* widget : {"CoinBar", "MoreGamesButton"}) {
     SCOPED_TRACE(widget);
     const core::Quaternion held = LookTurn();
     const core::Vector2 centre = platform::UiTestDriver::CenterOf(Widget(widget));
-    if (!ui.IsPointerOverUI(centre)) continue;  // a label that takes no press
+    ASSERT_TRUE(ui.IsPointerOverUI(centre));
     Drag(centre, {20, 0});
     EXPECT_LT(core::Quaternion::Angle(held, LookTurn()), 0.01f);
   }
