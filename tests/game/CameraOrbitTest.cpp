@@ -20,13 +20,11 @@ using platform::GameObject;
 
 /// A car on the turntable at the origin, the orbit camera on it, and the screen's rotate
 /// area bound to the camera.
-class CameraOrbitTest : public ::testing::Test {
- protected:
-  void Make(float distance = 10, float yLimitOffset = 0) {
+struct GarageOrbit {
+  explicit GarageOrbit(float distance = 10, float yLimitOffset = 0) {
     world.Build([&](platform::Engine& engine) {
       car = &engine.CreateObject("Car");
-      GameObject& rig = engine.CreateObject("GarageCamera");
-      orbit = &rig.AddComponent<CameraOrbit>();
+      orbit = &engine.CreateObject("GarageCamera").AddComponent<CameraOrbit>();
       orbit->target = &car->transform();
       orbit->distance = distance;
       orbit->yLimitOffset = yLimitOffset;
@@ -36,6 +34,7 @@ class CameraOrbitTest : public ::testing::Test {
     world.RunFrame();
   }
   float Yaw() const { return orbit->transform().eulerAngles().y; }
+  float DistanceToCar() const { return Vector3::Distance(orbit->transform().position(), car->transform().position()); }
 
   platform::TestWorld world;
   GameObject* car = nullptr;
@@ -43,7 +42,7 @@ class CameraOrbitTest : public ::testing::Test {
   std::optional<RotateAreaRig> controls;
 };
 
-TEST_F(CameraOrbitTest, PitchStepIsCutToLandExactlyOnTheShiftedLimit) {
+TEST(CameraOrbitTest, PitchStepIsCutToLandExactlyOnTheShiftedLimit) {
   struct Case {
     float yLimitOffset;
     float stepY;  // finger movement per frame (pixels); down the screen raises the pitch
@@ -51,98 +50,85 @@ TEST_F(CameraOrbitTest, PitchStepIsCutToLandExactlyOnTheShiftedLimit) {
   };
   const Case cases[] = {{0, -50, 60}, {0, 50, -60}, {10, -50, 70}, {-15, 50, -75}};
   for (const Case& c : cases) {
-    controls.reset();
-    world.ClearLog();
-    Make(10, c.yLimitOffset);
-    Finger finger(world, {300, c.stepY < 0 ? 650.0f : 50.0f});
+    GarageOrbit rig(10, c.yLimitOffset);
+    Finger finger(rig.world, {300, c.stepY < 0 ? 650.0f : 50.0f});
     finger.Down();
     for (int frame = 0; frame < 11; ++frame) {
       finger.Move({0, c.stepY});
-      ASSERT_LE(std::abs(orbit->Pitch()), std::abs(c.limit) + 1e-4f) << "never past the limit";
+      ASSERT_LE(std::abs(rig.orbit->Pitch()), std::abs(c.limit) + 1e-4f) << "never past the limit";
     }
     finger.Lift();
-    EXPECT_FLOAT_EQ(orbit->Pitch(), c.limit) << "offset " << c.yLimitOffset;
-    EXPECT_NEAR(core::Mathf::DeltaAngle(orbit->transform().eulerAngles().x, c.limit), 0, 1e-2f);
-    world.engine().Destroy(orbit->gameObject());
-    world.engine().Destroy(*car);
-    world.RunFrame();
+    EXPECT_FLOAT_EQ(rig.orbit->Pitch(), c.limit) << "offset " << c.yLimitOffset;
+    EXPECT_NEAR(core::Mathf::DeltaAngle(rig.orbit->transform().eulerAngles().x, c.limit), 0, 1e-2f);
   }
 }
 
-TEST_F(CameraOrbitTest, YawTurnsAtMostTenDegreesAFrameAndLosesATenthEachFrameAfterRelease) {
-  Make();
-  Finger finger(world, {100, 300});
+TEST(CameraOrbitTest, YawTurnsAtMostTenDegreesAFrameAndLosesATenthEachFrameAfterRelease) {
+  GarageOrbit rig;
+  Finger finger(rig.world, {100, 300});
   finger.Down();
-  float last = Yaw();
+  float last = rig.Yaw();
   for (int frame = 0; frame < 5; ++frame) {
     finger.Move({200, 0});  // 20 on the pointer axis: far over the cap
-    EXPECT_NEAR(core::Mathf::DeltaAngle(last, Yaw()), 10, 1e-3f) << "drag frame " << frame;
-    last = Yaw();
+    EXPECT_NEAR(core::Mathf::DeltaAngle(last, rig.Yaw()), 10, 1e-3f) << "drag frame " << frame;
+    last = rig.Yaw();
   }
   finger.Lift();
   float turned = 10;
   for (int frame = 0; frame < 10; ++frame) {
-    if (frame > 0) world.RunFrame();
-    const float now = core::Mathf::DeltaAngle(last, Yaw());
+    if (frame > 0) rig.world.RunFrame();
+    const float now = core::Mathf::DeltaAngle(last, rig.Yaw());
     EXPECT_NEAR(now, turned * 0.9f, 1e-3f) << "coasting frame " << frame;
     turned = now;
-    last = Yaw();
+    last = rig.Yaw();
   }
   // Released input counts as still, so the camera comes to rest instead of turning on.
-  world.RunFrames(300);
-  last = Yaw();
-  world.RunFrame();
-  EXPECT_NEAR(core::Mathf::DeltaAngle(last, Yaw()), 0, 1e-6f);
-  EXPECT_NEAR(orbit->XVelocity(), 0, 1e-6f);
-  EXPECT_NEAR(Vector3::Distance(orbit->transform().position(), car->transform().position()), 10, 1e-3f);
+  rig.world.RunFrames(300);
+  last = rig.Yaw();
+  rig.world.RunFrame();
+  EXPECT_NEAR(core::Mathf::DeltaAngle(last, rig.Yaw()), 0, 1e-6f);
+  EXPECT_NEAR(rig.orbit->XVelocity(), 0, 1e-6f);
+  EXPECT_NEAR(rig.DistanceToCar(), 10, 1e-3f);
 }
 
-TEST_F(CameraOrbitTest, DragsThatDoNotBeginOnTheRotateAreaDoNotTurnIt) {
-  Make();
-  const Quaternion before = orbit->transform().rotation();
-  Finger finger(world, platform::UiTestDriver::CenterOf(*controls->pedal));
+TEST(CameraOrbitTest, DragsThatDoNotBeginOnTheRotateAreaDoNotTurnIt) {
+  GarageOrbit rig;
+  const Quaternion before = rig.orbit->transform().rotation();
+  Finger finger(rig.world, platform::UiTestDriver::CenterOf(*rig.controls->pedal));
   finger.Down();
   for (int frame = 0; frame < 20; ++frame) finger.Move({-30, -10});
   finger.Lift();
-  EXPECT_FLOAT_EQ(orbit->XVelocity(), 0);
-  EXPECT_FLOAT_EQ(orbit->YVelocity(), 0);
-  EXPECT_TRUE(Quaternion::Approximately(orbit->transform().rotation(), before));
+  EXPECT_FLOAT_EQ(rig.orbit->XVelocity(), 0);
+  EXPECT_FLOAT_EQ(rig.orbit->YVelocity(), 0);
+  EXPECT_TRUE(Quaternion::Approximately(rig.orbit->transform().rotation(), before));
 }
 
-TEST_F(CameraOrbitTest, DistanceEasesHalfWayEachFrameTowardTheClampedTarget) {
+TEST(CameraOrbitTest, DistanceEasesHalfWayEachFrameTowardTheClampedTarget) {
   struct Case {
-    float distance;
-    float afterOne, afterTwo;
+    float distance;  // when the camera is enabled, also where it wants to be
+    float afterTwo, afterThree;
   };
-  const Case cases[] = {{20, 17.5f, 16.25f}, {2, 3.5f, 4.25f}, {10, 10, 10}};
+  // The first frame has run when the rig is made.
+  const Case cases[] = {{20, 16.25f, 15.625f}, {2, 4.25f, 4.625f}, {10, 10, 10}};
   for (const Case& c : cases) {
-    controls.reset();
-    platform::TestWorld fresh;
-    GameObject* target = nullptr;
-    CameraOrbit* rig = nullptr;
-    fresh.Build([&](platform::Engine& engine) {
-      target = &engine.CreateObject("Car");
-      rig = &engine.CreateObject("GarageCamera").AddComponent<CameraOrbit>();
-      rig->target = &target->transform();
-      rig->distance = c.distance;
-    });
-    fresh.RunFrame();
-    EXPECT_FLOAT_EQ(rig->distance, c.afterOne) << "from " << c.distance;
-    fresh.RunFrame();
-    EXPECT_FLOAT_EQ(rig->distance, c.afterTwo) << "from " << c.distance;
-    EXPECT_NEAR(Vector3::Distance(rig->transform().position(), target->transform().position()), c.afterTwo, 1e-4f);
+    GarageOrbit rig(c.distance);
+    rig.world.RunFrame();
+    EXPECT_FLOAT_EQ(rig.orbit->distance, c.afterTwo) << "from " << c.distance;
+    rig.world.RunFrame();
+    EXPECT_FLOAT_EQ(rig.orbit->distance, c.afterThree) << "from " << c.distance;
+    EXPECT_NEAR(rig.DistanceToCar(), c.afterThree, 1e-4f);
   }
 }
 
-TEST_F(CameraOrbitTest, DoesNothingWithoutATarget) {
-  Make();
-  orbit->target = nullptr;
-  const Vector3 at = orbit->transform().position();
-  Finger finger(world, {300, 300});
+TEST(CameraOrbitTest, DoesNothingWithoutATarget) {
+  GarageOrbit rig;
+  rig.orbit->target = nullptr;
+  const Vector3 at = rig.orbit->transform().position();
+  Finger finger(rig.world, {300, 300});
   finger.Down();
   for (int frame = 0; frame < 5; ++frame) finger.Move({40, 0});
-  EXPECT_EQ(orbit->transform().position(), at);
-  EXPECT_FLOAT_EQ(orbit->XVelocity(), 0);
+  EXPECT_EQ(rig.orbit->transform().position(), at);
+  EXPECT_FLOAT_EQ(rig.orbit->XVelocity(), 0);
 }
 
 TEST(RotateTest, SpinsAboutItsOwnAxisByTheAnglePerSecond) {

@@ -202,6 +202,7 @@ class FreeCamFollowTest : public ::testing::Test {
 };
 
 TEST_F(FreeCamFollowTest, OneFingerDragTurnsFreelyAboutTheVerticalAndTiltsOnlyFiveDegrees) {
+  EXPECT_EQ(FreeCamFollow::instance.get(), rig);
   struct Case {
     float pitch, yaw;    // of the pivot before the drag
     core::Vector2 step;  // finger movement in one frame (pixels)
@@ -210,7 +211,10 @@ TEST_F(FreeCamFollowTest, OneFingerDragTurnsFreelyAboutTheVerticalAndTiltsOnlyFi
   // 10 pixels are 1 on the pointer axes, 1.5 degrees of turn; up the screen tilts down.
   const Case cases[] = {
       {350, 40, {10, 0}, -5, 38.5f},  // 350 reads as -10 and is held at -5
-      {0, 40, {0, 10}, 1.5f, 40},    {4, 40, {0, 10}, 5, 40}, {0, 40, {0, -20}, -3, 40}, {-2, 350, {-20, 0}, -2, 353},
+      {0, 40, {0, 10}, 1.5f, 40},     // up the screen: tilts down
+      {4, 40, {0, 10}, 5, 40},        // held at the upper bound
+      {0, 40, {0, -20}, -3, 40},      // down the screen: tilts up
+      {-2, 350, {-20, 0}, -2, 353},   // left turns it right, across north
   };
   for (const Case& c : cases) {
     pivot().SetEulerAngles({c.pitch, c.yaw, 0});

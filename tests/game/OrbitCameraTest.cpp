@@ -109,12 +109,17 @@ TEST(OrbitCameraClampAngle, WrapsOnceEachWayThenClamps) {
     float angle, min, max, expected;
   };
   const Case cases[] = {
-      {-370, -20, 80, -10},                             // brought to -10, inside the limits
-      {-370, -360, 360, -10},                           // the wrap alone
-      {370, -360, 360, 10},      {-400, -20, 80, -20},  // -40 after the wrap, then clamped
-      {725, -20, 80, 80},                               // 365 after one wrap, then clamped
-      {-720, -1000, 1000, -360}, {720, -1000, 1000, 360}, {-360, -1000, 1000, -360},  // only below -360 wraps
-      {100, -20, 80, 80},        {-30, -20, 80, -20},     {30, -20, 80, 30},
+      {-370, -20, 80, -10},       // brought to -10, inside the limits
+      {-370, -360, 360, -10},     // the wrap alone
+      {370, -360, 360, 10},       // and the other way
+      {-400, -20, 80, -20},       // -40 after the wrap, then clamped
+      {725, -20, 80, 80},         // 365 after one wrap, then clamped
+      {-720, -1000, 1000, -360},  // one wrap only
+      {720, -1000, 1000, 360},    // one wrap only
+      {-360, -1000, 1000, -360},  // only below -360 wraps
+      {100, -20, 80, 80},         // plain clamps
+      {-30, -20, 80, -20},        // plain clamps
+      {30, -20, 80, 30},          // inside: unchanged
   };
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(OrbitCamera::ClampAngle(c.angle, c.min, c.max), c.expected)
