@@ -129,9 +129,15 @@ void ThirdPersonCamera::CorrectClipping(float raycastDistance) {
   noClippingDistance = referenceDistance;
   if (avoidClippingLayerMask == 0 || raycastDistance <= 0) return;
 
-  // Toward where the last frame left the camera: this frame's place is not known yet.
+  // Toward where the last frame left the camera: this frame's place is not known yet. A
+  // camera pulled right onto the car has no such direction; its place on the ring gives one.
   const Vector3 origin = follow->transform().position();
-  const Vector3 direction = (transform().position() - origin).normalized();
+  Vector3 direction = (transform().position() - origin).normalized();
+  if (direction == Vector3::zero()) {
+    direction =
+        (core::Quaternion::AngleAxis(cameraTranslation, up) * (up * referenceHeight - forward * referenceDistance))
+            .normalized();
+  }
   if (direction == Vector3::zero()) return;
 
   platform::RaycastQuery query;
@@ -142,7 +148,9 @@ void ThirdPersonCamera::CorrectClipping(float raycastDistance) {
   platform::RaycastHit hit;
   if (!engine().physics().Raycast(origin, direction, hit, raycastDistance, query)) return;
 
-  const float k = hit.distance - clippingOffset;
+  // A wall nearer than the offset would put the camera through the car onto the mirrored
+  // side, and the next frame's ray from there back onto the ring: it stops at the car instead.
+  const float k = core::Mathf::Max(0.0f, hit.distance - clippingOffset);
   noClippingHeight = k * referenceHeight / raycastDistance;
   noClippingDistance = k * referenceDistance / raycastDistance;
 }
