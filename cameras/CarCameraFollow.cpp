@@ -13,7 +13,7 @@ void CarCameraFollow::LookAtTarget() {
   const core::Vector3 direction = objectToFollow->transform().position() - transform().position();
   const core::Quaternion look = core::Quaternion::LookRotation(direction, core::Vector3::up());
   transform().SetRotation(
-      core::Quaternion::Lerp(transform().rotation(), look, lookSpeed * engine().time().deltaTime()));
+      core::Quaternion::Lerp(transform().rotation(), look, lookSpeed * engine().time().fixedDeltaTime()));
 }
 
 void CarCameraFollow::MoveToTarget() {
@@ -22,5 +22,5 @@ void CarCameraFollow::MoveToTarget() {
   const core::Vector3 wanted =
       target.position() + target.forward() * offset.z + target.right() * offset.x + target.up() * offset.y;
   transform().SetPosition(
-      core::Vector3::Lerp(transform().position(), wanted, followSpeed * engine().time().deltaTime()));
+      core::Vector3::Lerp(transform().position(), wanted, followSpeed * engine().time().fixedDeltaTime()));
 }

@@ -35,9 +35,11 @@ void OrbitCamera::Update() {
 void OrbitCamera::LateUpdate() {
   if (!_camera || !_camera->enabled()) return;
   if (!target) {
-    platform::Log::Warning("Orbit Camera - No Target Set");
+    if (!warnedNoTarget) platform::Log::Warning("Orbit Camera - No Target Set");
+    warnedNoTarget = true;
     return;
   }
+  warnedNoTarget = false;
   const platform::Input& input = engine().input();
   float dx = input.GetAxis("Mouse X");
   float dy = input.GetAxis("Mouse Y");

@@ -50,6 +50,8 @@ class OrbitCamera : public platform::Component {
   platform::Camera* _camera = nullptr;
   bool isRotating = false;
   std::vector<platform::Ref<platform::MeshRenderer>> detectedMeshRenderers;
+  // The missing-target warning is written once per spell without a target, not every frame.
+  bool warnedNoTarget = false;
 
  public:
   // Bound to the pointer-down and pointer-up events of the rotate area.

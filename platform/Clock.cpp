@@ -10,6 +10,8 @@ namespace {
 // Sums of 1/60 s drift below whole steps; this keeps 3 frames of 1/60 s at 2.5 steps
 // instead of losing a step to rounding.
 constexpr double kStepTolerance = 1e-9;
+// Share of each new frame in the smoothed frame time: about the last five frames count.
+constexpr float kSmoothingShare = 0.2f;
 }  // namespace
 
 void Clock::SetFixedDeltaTime(float seconds) {
@@ -34,6 +36,8 @@ void Clock::BeginFrame(double realDeltaSeconds) {
   const double capped = std::min(realDeltaSeconds, static_cast<double>(maximumDeltaTime_));
   const double scaled = capped * timeScale_;
   deltaTime_ = static_cast<float>(scaled);
+  smoothDeltaTime_ =
+      frameCount_ == 0 ? deltaTime_ : smoothDeltaTime_ + (deltaTime_ - smoothDeltaTime_) * kSmoothingShare;
   time_ += scaled;
   accumulator_ += scaled;
   stepsThisFrame_ = 0;

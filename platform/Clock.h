@@ -21,6 +21,9 @@ class Clock {
   /// Length of the last frame in game time; the step length inside a physics step.
   float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  /// The frame time averaged over the last few frames, so one slow frame does not jolt
+  /// what eases by it.
+  float smoothDeltaTime() const { return smoothDeltaTime_; }
   float fixedDeltaTime() const { return fixedDeltaTime_; }
   void SetFixedDeltaTime(float seconds);
   float maximumDeltaTime() const { return maximumDeltaTime_; }
@@ -48,6 +51,7 @@ class Clock {
   double accumulator_ = 0;
   float deltaTime_ = 0;
   float unscaledDeltaTime_ = 0;
+  float smoothDeltaTime_ = 0;
   float fixedDeltaTime_ = 0.02f;
   float maximumDeltaTime_ = 1.0f / 3.0f;
   float timeScale_ = 1;
