@@ -8,6 +8,7 @@
 #include "cameras/CarCameraSystem.h"
 #include "cameras/OrbitCamera.h"
 #include "cameras/ThirdPersonCamera.h"
+#include "level/CameraSightCheck.h"
 #include "level/CarCameraSystemHost.h"
 #include "level/GameCatalogues.h"
 #include "level/GameManager.h"
@@ -345,6 +346,46 @@ TEST_F(PlayCamerasFixture, OnlyDragsThatBeginOnTheFreeScreenTurnTheOrbitRigs) {
       EXPECT_FALSE(ringRig().canReadInput) << "every release closes the ring's input";
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The end-of-level check sees a barrier standing between the parked car and the camera, and
+// nothing else: a wall put up on the line is named, a plain box there is not a barrier.
+TEST(CameraSight, ABarrierOnTheLineFromTheCarToTheCameraIsFound) {
+  platform::EngineConfig config;
+  config.scenes = GameScenes(GameCatalogues::Shared());
+  platform::TestWorld world(std::move(config));
+  (void)world.engine().LoadSceneAsync(kPlayScene);
+  world.RunFrames(3);
+  world.AdvanceGameTime(2);  // the chase camera has come in behind the car
+  GameManager& level = *GameManager::instance;
+  const CameraSight clear = CameraSightCheck::Look(level, PlayCameras::kChase);
+  EXPECT_EQ(clear.camera, PlayCameras::kChase);
+  EXPECT_TRUE(clear.chaseView);
+  ASSERT_FALSE(clear.blocked) << clear.blocker;
+  EXPECT_GT(clear.cameraDistance, 3);
+
+  const Vector3 car = level.Player()->transform().Find("CameraLookAt")->position();
+  const Vector3 camera = level.RigCamera(PlayCameras::kChase)->transform().position();
+  for (const char* tag : {"Untagged", "Barrier"}) {
+    GameObject& wall = world.engine().CreateObject(std::string(tag) + "Wall");
+    wall.SetTag(tag);
+    wall.transform().SetPosition((car + camera) * 0.5f);
+    wall.AddComponent<platform::BoxCollider>().size = {8, 8, 0.3f};
+    world.RunPhysicsSteps(1);
+    const CameraSight seen = CameraSightCheck::Look(level, PlayCameras::kChase);
+    EXPECT_EQ(seen.blocked, std::string(tag) == "Barrier") << tag;
+    if (seen.blocked) {
+      EXPECT_EQ(seen.blocker, "BarrierWall");
+    }
+    world.engine().Destroy(wall);
+    world.RunFrame();
+  }
+  EXPECT_FALSE(CameraSightCheck::Look(level, PlayCameras::kOrbit).chaseView);
+  EXPECT_TRUE(CameraSightCheck::Look(level, PlayCameras::kCarSystem).chaseView) << "in its chase view";
 }
 
 }  // namespace
