@@ -41,8 +41,8 @@ std::string Quoted(const std::string& text) { return "'" + platform::Log::Printa
 }  // namespace
 
 bool CommandLine::IsWindowedPlay() const {
-  return !headless && !frames && !level && !scene && !camera && !autopilot && !throughMenu && !validateLevels && !dumpStore &&
-         recordFile.empty() && replayFile.empty() && screenshotFile.empty() && !fpsReport;
+  return !headless && !frames && !level && !scene && !camera && !autopilot && !throughMenu && !validateLevels &&
+         !dumpStore && recordFile.empty() && replayFile.empty() && screenshotFile.empty() && !fpsReport;
 }
 
 std::string CommandLine::Usage() {

@@ -62,7 +62,7 @@ class GameManager : public platform::Component {
  public:
   OrbitCamera* cameraOrbit = nullptr;
   CarCameraFollow* camerafollow = nullptr;
-  SmoothCamera* cameraHigh = nullptr;             ///< the high view; its target is the car
+  SmoothCamera* cameraHigh = nullptr;            ///< the high view; its target is the car
   ThirdPersonCamera* cameraRingOrbit = nullptr;  ///< follows and looks at the car
 
   /// Raised on every barrier hit the car reports, after the hit is counted.

@@ -63,19 +63,20 @@ PlayCameras PlayCameras::Build(platform::Engine& engine, GameManager& level) {
   rigs.carSystemHost->rig = rigs.carSystem;
   rigs.carSystemHost->cameraIndex = kCarSystem;
 
-  // Rings sized for a car: low and wide, at eye height, and high and close.
+  // Rings sized for a car: low and wide, a middle one whose line of sight clears the
+  // course's walls (1.2 m at most) a few metres out, and high and close.
   platform::GameObject& ringRig = RigWithCamera(engine, "RingOrbitCamera");
-  ringRig.transform().SetPosition({8, 3, 0});
+  ringRig.transform().SetPosition({6.5f, 4.5f, 0});
   rigs.ringOrbit = &ringRig.AddComponent<ThirdPersonCamera>();
-  rigs.ringOrbit->SetOrbitRing(OrbitPosition::Top, OrbitRing(4.5f, 7));
-  rigs.ringOrbit->SetOrbitRing(OrbitPosition::Middle, OrbitRing(8, 3));
-  rigs.ringOrbit->SetOrbitRing(OrbitPosition::Bottom, OrbitRing(7, 1));
+  rigs.ringOrbit->SetOrbitRing(OrbitPosition::Top, OrbitRing(3.5f, 8));
+  rigs.ringOrbit->SetOrbitRing(OrbitPosition::Middle, OrbitRing(6.5f, 4.5f));
+  rigs.ringOrbit->SetOrbitRing(OrbitPosition::Bottom, OrbitRing(7.5f, 1.5f));
   rigs.ringOrbit->SetUseTargetNormal(false);  // the body rocks on its springs; the view should not
   rigs.ringOrbit->SetClipDistance(9);
   rigs.ringOrbit->SetClippingOffset(0.4f);
   // The course's barriers lie on the default layer.
   rigs.ringOrbit->SetAvoidClippingLayerMask(platform::Layers::Mask(platform::Layers::kDefault));
-  rigs.ringOrbit->SetVerticalSensitivity(0.05f);
+  rigs.ringOrbit->SetVerticalSensitivity(0.1f);
   rigs.ringOrbit->SetHorizontalSensitivity(0.3f);
 
   level.cameras = {&follow, &orbitRig, &highRig, &systemRig, &ringRig};

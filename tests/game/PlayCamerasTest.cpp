@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/AutopilotRun.h"
+#include "app/DesktopRunner.h"
 #include "app/GameScenes.h"
 #include "cameras/CarCameraSystem.h"
 #include "cameras/OrbitCamera.h"
 #include "cameras/ThirdPersonCamera.h"
+#include "level/Autopilot.h"
 #include "level/CameraSightCheck.h"
 #include "level/CarCameraSystemHost.h"
 #include "level/GameCatalogues.h"
@@ -21,6 +25,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/store/MemoryKeyValueStore.h"
 #include "platform/testing/TestWorld.h"
 #include "platform/testing/UiTestDriver.h"
 #include "vehicle/CarCatalogue.h"
@@ -386,6 +391,76 @@ TEST(CameraSight, ABarrierOnTheLineFromTheCarToTheCameraIsFound) {
   }
   EXPECT_FALSE(CameraSightCheck::Look(level, PlayCameras::kOrbit).chaseView);
   EXPECT_TRUE(CameraSightCheck::Look(level, PlayCameras::kCarSystem).chaseView) << "in its chase view";
+}
+
+}  // namespace
+
+namespace {
+
+// The car rig's hood view drawn off screen with the GL renderer, at the moment of level 26
+// the docs show every rig at (frame 250 of the autopilot's drive), into the temporary
+// folder as parking-camera-hood.png for a person to look at. The player reaches it as on
+// the phone: the car rig chosen, the view button pressed twice (view 2, 1, then the hood).
+TEST(PlayCamerasScreenshot, TheHoodViewIsDrawnAtTheDocsMoment) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "parking-camera-hood.png";
+  std::filesystem::remove(file);
+  DesktopRunOptions options;
+  options.level = 25;
+  options.frames = 250;
+  options.screenshotFile = file;
+  options.offscreen = true;
+  options.vsync = false;
+  options.frameRateCap = 0;
+  options.store = std::make_unique<platform::MemoryKeyValueStore>();
+  options.store->SetInt("currentCamera", PlayCameras::kCarSystem);
+  options.inputSource = std::make_unique<platform::ScriptedInputSource>();
+  options.playSceneExtras = [](platform::Engine& engine) {
+    engine.CreateObject("Autopilot").AddComponent<Autopilot>();
+  };
+  long long frame = 0;
+  int view = 0;
+  options.afterFrame = [&frame, &view](platform::Engine& engine) {
+    ++frame;
+    // Presses are queued for the next frame: down, up, down, up, then the view is read.
+    GameObject* button = engine.Find("ViewButton");
+    if (button && button->activeInHierarchy() && frame >= 10 && frame < 14) {
+      platform::UiTestDriver finger(engine);
+      if (frame % 2 == 0) {
+        finger.PointerDownOn(*button);
+      } else {
+        finger.PointerUpOn(*button);
+      }
+    }
+    if (frame == 20) view = engine.FindObjectOfType<CarCameraSystem>()->AtPos();
+    return true;
+  };
+  const int status = RunWindowed(std::move(options));
+  if (status == 3) GTEST_SKIP() << "no window or OpenGL on this machine";
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(view, 4) << "two presses of the view button reach the hood view";
+  EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+}  // namespace
+
+namespace {
+
+// A scripted run asked for a rig plays the level with it on screen, as if the player had
+// chosen it, and the autopilot's drive does not depend on which one it is.
+TEST(ScriptedCamera, AnAutopilotRunPlaysWithTheRigAskedFor) {
+  double seconds = -1;
+  for (int rig = 0; rig < PlayCameras::kRigCount; ++rig) {
+    AutopilotRunOptions options;
+    options.camera = rig;
+    options.sight = std::make_shared<CameraSight>();
+    std::shared_ptr<CameraSight> sight = options.sight;
+    const AutopilotResult result = PlayLevelWithAutopilot(0, std::move(options));
+    ASSERT_TRUE(result.completed) << "rig " << rig << ": " << result.failure;
+    EXPECT_EQ(sight->camera, rig) << "the rig on screen as the car was parked";
+    EXPECT_TRUE(PassesValidation(result, *sight)) << "rig " << rig;
+    if (seconds < 0) seconds = result.gameSeconds;
+    EXPECT_DOUBLE_EQ(result.gameSeconds, seconds) << "rig " << rig << " changed the drive";
+  }
 }
 
 }  // namespace
