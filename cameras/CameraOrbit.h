@@ -7,7 +7,9 @@
 
 /// A camera that circles a target as the player drags on its rotate area, coasts on after
 /// the finger lifts and comes to rest, within a pitch range and a distance range. Every
-/// rate is per frame. Does nothing without a target.
+/// rate is per frame, so it turns faster at a higher frame rate. Does nothing without a
+/// target. The yaw is read back from the camera each frame, so the pitch limits (shift
+/// included) must stay short of straight up or down.
 class CameraOrbit : public platform::Component {
  public:
   float maxVelocity = 10;  ///< bound on both turn rates (degrees per frame)

@@ -5,7 +5,9 @@
 #include "platform/Transform.h"
 
 /// Turns a pivot by one-finger drags that are not on the interface: freely about the
-/// vertical, only a few degrees up or down, never rolled.
+/// vertical, only a few degrees up or down, never rolled. Any raycast-target graphic under
+/// the pointer counts as interface, a clear full-screen image too, so a screen that wants
+/// these drags leaves its backgrounds out of the raycast. A mouse alone does not turn it.
 class FreeCamFollow : public platform::Component {
  public:
   /// The rig that woke last; never cleared.

@@ -15,7 +15,8 @@ class Transform;
 
 /// A camera on a sphere around the car: the player turns it by dragging on its touch area,
 /// the turn drifts on with inertia, and barriers that come between the car and the camera
-/// are hidden so the car stays in view.
+/// are hidden so the car stays in view. Without a target it holds still and says so once,
+/// not every frame, until it has had a target again.
 class OrbitCamera : public platform::Component {
  public:
   /// Centre of the orbit; set when the level starts. Reads as missing once the car is removed.

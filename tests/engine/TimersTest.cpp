@@ -190,4 +190,19 @@ TEST(Clock, PhysicsStepsFollowGameTime) {
   EXPECT_EQ(world.time().fixedStepCount(), 75);
 }
 
+TEST(Clock, SmoothedFrameTimeTakesOneSlowFrameInAFifthAtATime) {
+  platform::Clock clock;
+  clock.BeginFrame(1.0 / 60);
+  EXPECT_FLOAT_EQ(clock.smoothDeltaTime(), 1.0f / 60) << "the first frame is the whole history";
+  clock.BeginFrame(1.0 / 60);
+  EXPECT_FLOAT_EQ(clock.smoothDeltaTime(), 1.0f / 60);
+  clock.BeginFrame(0.1);  // a hitch
+  EXPECT_NEAR(clock.smoothDeltaTime(), 1.0f / 60 + (0.1f - 1.0f / 60) * 0.2f, 1e-6f);
+  for (int frame = 0; frame < 60; ++frame) clock.BeginFrame(1.0 / 60);
+  EXPECT_NEAR(clock.smoothDeltaTime(), 1.0f / 60, 1e-6f) << "and settles back";
+  clock.SetTimeScale(0);
+  for (int frame = 0; frame < 60; ++frame) clock.BeginFrame(1.0 / 60);
+  EXPECT_NEAR(clock.smoothDeltaTime(), 0, 1e-6f) << "it follows game time, like the frame time";
+}
+
 }  // namespace
