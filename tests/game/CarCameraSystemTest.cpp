@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "CarCameraRig.h"
 #include "cameras/CarCameraSystem.h"
-#include "core/Mathf.h"
 #include "core/Quaternion.h"
 #include "core/Vector3.h"
 #include "platform/physics/BoxCollider.h"
