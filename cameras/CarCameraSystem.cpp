@@ -33,6 +33,9 @@ void CarCameraSystem::InIt(core::Vector3 offSet, platform::Transform* player, pl
   m_Marker = &marker;
   marker.transform().SetPosition(transform().position());
 
+  // A camera added to the rig after this component still gets found.
+  if (!m_AffectedCamera) m_AffectedCamera = gameObject().GetComponentInChildren<platform::Camera>();
+  if (!m_MainCamera) m_MainCamera = m_AffectedCamera;
   CameraSystem::InIt(offSet, player, lookAtPos, &marker.transform());
   m_CameraPos1 = wantedPos1;
   m_CameraPos2 = wantedPos2;

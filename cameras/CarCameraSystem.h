@@ -24,7 +24,7 @@ class Rigidbody;
 /// `AddCameraFOVBlast` are for buttons and game events.
 class CarCameraSystem : public CameraSystem {
  public:
-  using CameraSystem::InIt;
+  /// Sets the rig up on the car (it hides the base's `InIt`, which knows no mounts).
   /// `wantedPos1`..`wantedPos3` are the chase mounts (local z: distance behind, negative),
   /// `wantedPos4` the hood mount; `LeftPos`, `RightPos`, `BackPos` the points the rig moves
   /// to while looking that way.
