@@ -26,8 +26,13 @@ class Transform;
 /// sight, and a speed-dependent sway is added last.
 ///
 /// Without a `follow` or a `lookAt` target the camera stays where it is and says so once
-/// until a target is set again. Every setting but `fixedHeight` and `fixedTranslation` has a
-/// setter; the scene builder sets the clipping layers through `SetAvoidClippingLayerMask`.
+/// until a target is set again. `fixedHeight`, `fixedTranslation` and the editor settings
+/// keep their defaults; the scene builder sets the clipping layers through
+/// `SetAvoidClippingLayerMask`.
+///
+/// On a touch screen the axes "Mouse X" and "Mouse Y" carry the drag of the finger that holds
+/// the pointer (the first one down), so a second finger on the rotate area, while the first
+/// holds a pedal, opens the input but does not turn the camera.
 class ThirdPersonCamera : public platform::Component {
  private:
   // Editor Settings. The running game is always in play mode, so `editorPreview` changes

@@ -225,6 +225,42 @@ TEST(RingCamera, OrbitAxisIsTheCarsOwnUpWhenAsked) {
   }
 }
 
+struct AimCase {
+  std::string name;
+  float horizontalTilt;
+  float verticalTilt;
+  float horizontalOffset;
+  float verticalOffset;
+  float turnFromAim;  ///< degrees between the view and the line to the look-at point
+  Vector3 shift;      ///< of the camera from its ring position, along its own right and up
+};
+
+TEST(RingCamera, AimsAtTheLookAtPointThenTiltsAndShiftsTheView) {
+  const std::vector<AimCase> cases = {
+      {"straight at it", 0, 0, 0, 0, 0, {0, 0, 0}},
+      {"turned sideways", 10, 0, 0, 0, 10, {0, 0, 0}},
+      {"tilted", 0, 10, 0, 0, 10, {0, 0, 0}},
+      // Offsets move the camera without turning it: the view passes beside the point.
+      {"shifted right and up", 0, 0, 1, 0.5f, 0, {1, 0.5f, 0}},
+  };
+  for (const AimCase& c : cases) {
+    RingRig rig;
+    rig.Make(false, [&](ThirdPersonCamera& camera) {
+      camera.SetHorizontalTilt(c.horizontalTilt);
+      camera.SetVerticalTilt(c.verticalTilt);
+      camera.SetHorizontalOffset(c.horizontalOffset);
+      camera.SetVerticalOffset(c.verticalOffset);
+    });
+    rig.world.RunFrame();
+    const platform::Transform& view = rig.camera->transform();
+    const Vector3 ring{2, 1.4f, 0};
+    const Vector3 toAim = (rig.aim->transform().position() - ring).normalized();
+    EXPECT_NEAR(Vector3::Angle(view.forward(), toAim), c.turnFromAim, 1e-2f) << c.name;
+    ExpectNear(view.position(), ring + view.right() * c.shift.x + view.up() * c.shift.y, c.name);
+    EXPECT_GT(view.up().y, 0) << c.name << ": the view stays upright";
+  }
+}
+
 struct ClipCase {
   std::string name;
   std::uint32_t mask;
