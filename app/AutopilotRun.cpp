@@ -45,10 +45,14 @@ AutopilotResult PlayLevelWithAutopilot(int level, AutopilotRunOptions options) {
   PlaySessionOptions session;
   session.level = level;
   session.car = options.car;
+  session.camera = options.camera;
   session.store = std::move(options.store);
   session.maxFrames =
       static_cast<long long>((options.timeLimit + kSpareSeconds) / platform::Engine::kHeadlessFrameSeconds);
-  session.extras = [verdict, timeLimit = options.timeLimit](platform::Engine& engine) {
+  std::shared_ptr<CameraSight> sight = options.sight ? options.sight : std::make_shared<CameraSight>();
+  session.extras = [verdict, sight, timeLimit = options.timeLimit](platform::Engine& engine) {
+    engine.CreateObject("CameraSightCheck").AddComponent<CameraSightCheck>().onChecked =
+        [sight](const CameraSight& seen) { *sight = seen; };
     Autopilot& autopilot = engine.CreateObject("Autopilot").AddComponent<Autopilot>();
     autopilot.timeLimit = timeLimit;
     autopilot.onFinished = [verdict](const Autopilot& finished) {
@@ -75,22 +79,43 @@ AutopilotResult PlayLevelWithAutopilot(int level, AutopilotRunOptions options) {
   return result;
 }
 
-bool PassesValidation(const AutopilotResult& result) { return result.completed && result.hits <= 1; }
+namespace {
 
-int ValidateLevels(std::ostream& out, int car) {
+bool ChaseViewBehindABarrier(const CameraSight& sight) { return sight.chaseView && sight.blocked; }
+
+}  // namespace
+
+bool PassesValidation(const AutopilotResult& result, const CameraSight& sight) {
+  return result.completed && result.hits <= 1 && !ChaseViewBehindABarrier(sight);
+}
+
+int ValidateLevels(std::ostream& out, int car, std::optional<int> camera) {
   const int count = GameCatalogues::Shared().levels().count();
   int passed = 0;
+  int blocked = 0;
+  int seen = 0;
   for (int level = 0; level < count; ++level) {
     AutopilotRunOptions options;
     options.car = car;
+    options.camera = camera;
+    auto sight = std::make_shared<CameraSight>();
+    options.sight = sight;
     const AutopilotResult result = PlayLevelWithAutopilot(level, std::move(options));
-    if (PassesValidation(result)) {
+    if (result.completed && sight->camera >= 0) {
+      ++seen;
+      if (sight->blocked) ++blocked;
+    }
+    if (PassesValidation(result, *sight)) {
       ++passed;
       continue;
     }
-    const std::string reason = result.completed ? "completed, but with more than one barrier hit" : result.failure;
+    const std::string reason = !result.completed ? result.failure
+                               : result.hits > 1 ? "completed, but with more than one barrier hit"
+                                                 : "the chase camera ended behind barrier '" + sight->blocker + "'";
     out << "level " << level << ": " << reason << " (hits " << result.hits << ")\n";
   }
+  // Every rig, chase or not, says how often a barrier stood between it and the parked car.
+  out << "camera: " << blocked << " of " << seen << " parked cars seen through a barrier\n";
   out << "levels: " << passed << " passed, " << count - passed << " failed\n";
   out.flush();
   return passed == count ? 0 : 1;

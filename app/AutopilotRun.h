@@ -2,8 +2,10 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "level/CameraSightCheck.h"
 #include "platform/KeyValueStore.h"
 
 /// How one level went under the autopilot.
@@ -18,7 +20,11 @@ struct AutopilotResult {
 
 /// What a run plays with.
 struct AutopilotRunOptions {
-  int car = -1;                                    ///< written to "selectedcar"; -1 keeps the store's choice
+  int car = -1;               ///< written to "selectedcar"; -1 keeps the store's choice
+  std::optional<int> camera;  ///< written to "currentCamera"; none keeps the store's choice
+  /// When set, filled with what the camera on screen saw of the car as the level ended
+  /// (camera -1: the car was never removed).
+  std::shared_ptr<CameraSight> sight;
   std::unique_ptr<platform::KeyValueStore> store;  ///< null: a fresh in-memory store
   double timeLimit = 120;                          ///< game time the autopilot gets (s)
   bool quiet = true;                               ///< the game's info lines are silenced while it plays
@@ -30,12 +36,14 @@ struct AutopilotRunOptions {
 /// has paid, until it fails, or until the autopilot's time limit is well past.
 [[nodiscard]] AutopilotResult PlayLevelWithAutopilot(int level, AutopilotRunOptions options = {});
 
-/// A level passes when it is completed with at most one barrier hit.
-bool PassesValidation(const AutopilotResult& result);
+/// A level passes when it is completed with at most one barrier hit, and a chase view on
+/// screen at the end (when `sight` is given) is not looking at the car through a barrier.
+bool PassesValidation(const AutopilotResult& result, const CameraSight& sight = {});
 
-/// Plays every level of the catalogue with `car`; writes one line per failing level and a
+/// Plays every level of the catalogue with `car` (and camera rig `camera` when given);
+/// writes one line per failing level, a line on the camera's sight of the parked car, and a
 /// last line "levels: N passed, M failed". Returns 0 when every level passed, 1 otherwise.
-[[nodiscard]] int ValidateLevels(std::ostream& out, int car = 0);
+[[nodiscard]] int ValidateLevels(std::ostream& out, int car = 0, std::optional<int> camera = std::nullopt);
 
 /// One result as a JSON line, e.g.
 /// {"level":3,"completed":true,"hits":0,"seconds":12.34,"coins":312}

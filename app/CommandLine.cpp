@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "app/GameScenes.h"
+#include "level/PlayCameras.h"
 #include "platform/Log.h"
 #include "platform/ads/AdNetworkSettings.h"
 
@@ -40,8 +41,8 @@ std::string Quoted(const std::string& text) { return "'" + platform::Log::Printa
 }  // namespace
 
 bool CommandLine::IsWindowedPlay() const {
-  return !headless && !frames && !level && !scene && !autopilot && !throughMenu && !validateLevels && !dumpStore &&
-         recordFile.empty() && replayFile.empty() && screenshotFile.empty() && !fpsReport;
+  return !headless && !frames && !level && !scene && !camera && !autopilot && !throughMenu && !validateLevels &&
+         !dumpStore && recordFile.empty() && replayFile.empty() && screenshotFile.empty() && !fpsReport;
 }
 
 std::string CommandLine::Usage() {
@@ -51,6 +52,8 @@ std::string CommandLine::Usage() {
          "  --level K           start in the play scene at level index K (0 is Level 1; 0 to 1000000,\n"
          "                      past the last level one of the later levels is drawn, as for a player)\n"
          "  --scene N           start at build index N (0 boot, 1 menu, 2 play)\n"
+         "  --camera N          play with camera rig N, as if the player had chosen it: 0 chase, 1 orbit,\n"
+         "                      2 high view, 3 car camera system, 4 ring orbit (scripted runs)\n"
          "  --autopilot         let the autopilot drive the level (with --level), then print the result as JSON\n"
          "  --through-menu N    with --autopilot: start at the boot screen and play levels 1 to N (1 to 150)\n"
          "                      through the menu as a player would (the grid's buttons; the second car\n"
@@ -113,6 +116,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
       error = number("--level", 0, CommandLine::kHighestLevel, "a level index", options.level);
     } else if (argument == "--scene") {
       error = number("--scene", 0, lastScene, "a build index", options.scene);
+    } else if (argument == "--camera") {
+      error = number("--camera", 0, PlayCameras::kRigCount - 1, "a camera rig", options.camera);
     } else if (argument == "--autopilot") {
       options.autopilot = true;
     } else if (argument == "--through-menu") {

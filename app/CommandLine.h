@@ -20,6 +20,8 @@ struct CommandLine {
   std::filesystem::path saveDir;
   std::optional<int> level;  ///< start in the play scene at this level index
   std::optional<int> scene;  ///< start at this build index
+  /// Play with this camera rig (0 to 4), as if the player had last chosen it.
+  std::optional<int> camera;
   bool autopilot = false;
   /// Levels 1 to N played from the boot screen through the menu, the autopilot driving.
   std::optional<int> throughMenu;

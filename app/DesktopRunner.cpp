@@ -87,6 +87,7 @@ int RunWindowed(DesktopRunOptions options) {
   window.UpdateScreen(config.screen);
   if (options.level) config.store->SetInt(ProgressKeys::CurrentLevel.name, *options.level);
   if (options.car) SelectCarForRun(*config.store, *options.car);
+  if (options.camera) config.store->SetInt(ProgressKeys::CurrentCamera.name, *options.camera);
   if (options.randomSeed) config.randomSeed = *options.randomSeed;
   // The engine goes before the window: its render textures and meshes free their GL
   // objects while the context still exists.

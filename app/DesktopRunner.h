@@ -18,9 +18,10 @@ class DeviceServices;
 
 /// How the game runs in a window (or off screen, for screenshots and measurements).
 struct DesktopRunOptions {
-  std::optional<int> scene;  ///< build index to start in; default: the boot scene
-  std::optional<int> level;  ///< when set, straight into the play scene on this level (wins over `scene`)
-  std::optional<int> car;    ///< when set, the car to drive (written as the selected car)
+  std::optional<int> scene;   ///< build index to start in; default: the boot scene
+  std::optional<int> level;   ///< when set, straight into the play scene on this level (wins over `scene`)
+  std::optional<int> car;     ///< when set, the car to drive (written as the selected car)
+  std::optional<int> camera;  ///< when set, the camera rig to play with (written as "currentCamera")
   std::optional<std::uint64_t> randomSeed;  ///< when set, the engine's random numbers start here
   long long frames = 0;                     ///< frames to run; 0 runs until the window closes
   std::filesystem::path screenshotFile;     ///< when set, a PNG of one frame is written here

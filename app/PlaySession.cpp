@@ -30,6 +30,7 @@ PlaySessionResult RunPlaySession(PlaySessionOptions options) {
   config.store = options.store ? std::move(options.store) : std::make_unique<platform::MemoryKeyValueStore>();
   config.store->SetInt(ProgressKeys::CurrentLevel.name, options.level);
   if (options.car >= 0) SelectCarForRun(*config.store, options.car);
+  if (options.camera) config.store->SetInt(ProgressKeys::CurrentCamera.name, *options.camera);
 
   auto record = options.record;
   auto replay = options.replay;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 struct PlaySessionOptions {
   int level = 0;
   int car = -1;  ///< below 0: keep the stored "selectedcar"
+  /// When set, written to "currentCamera" first: the run plays with that camera rig.
+  std::optional<int> camera;
   std::uint64_t seed = 0x5eed5eedULL;
   /// Stops after this many frames whatever happens (a stuck car or a recording's end).
   long long maxFrames = 60 * 180;

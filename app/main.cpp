@@ -52,10 +52,14 @@ platform::StoreOptions StoreOptionsFor(const CommandLine& options) {
   return store;
 }
 
-/// Scripted runs keep away from the player's own save unless a folder is named.
+/// Scripted runs keep away from the player's own save unless a folder is named. A camera
+/// rig asked for is written as if the player had chosen it.
 std::unique_ptr<platform::KeyValueStore> ScriptedRunStore(const CommandLine& options) {
-  if (options.saveDir.empty()) return nullptr;
-  return platform::OpenStore(StoreOptionsFor(options));
+  std::unique_ptr<platform::KeyValueStore> store = options.saveDir.empty()
+                                                       ? std::make_unique<platform::MemoryKeyValueStore>()
+                                                       : platform::OpenStore(StoreOptionsFor(options));
+  if (options.camera) store->SetInt(ProgressKeys::CurrentCamera.name, *options.camera);
+  return store;
 }
 
 /// The ads of a scripted run: the asked-for mode, a simulated viewer, and the consent answer
@@ -169,7 +173,6 @@ int RunHeadless(const CommandLine& options) {
   platform::EngineConfig config;
   config.scenes = GameScenes(GameCatalogues::Shared());
   config.store = ScriptedRunStore(options);
-  if (!config.store) config.store = std::make_unique<platform::MemoryKeyValueStore>();
   const bool persistent = config.store->IsPersistent();
   config.ads = ScriptedRunAds(options).MakeNetwork();
   platform::Engine engine(std::move(config));
@@ -203,7 +206,6 @@ int RunHeadlessDemo(const CommandLine& options) {
     demo.frames = kDemoFrames;
     demo.screenshotFile = std::filesystem::current_path() / ("parking-demo-level" + std::to_string(level + 1) + ".png");
     demo.store = ScriptedRunStore(options);
-    if (!demo.store) demo.store = std::make_unique<platform::MemoryKeyValueStore>();
     demo.offscreen = true;
     demo.vsync = false;
     demo.frameRateCap = 0;
@@ -256,7 +258,6 @@ int RunDrawn(const CommandLine& options) {
   // Pictures and figures come as fast as the machine draws; anything else at a player's pace.
   desktop.frameRateCap = options.fpsCap.value_or(picture || options.fpsReport ? 0 : 60);
   desktop.store = ScriptedRunStore(options);
-  if (!desktop.store) desktop.store = std::make_unique<platform::MemoryKeyValueStore>();
   desktop.ads = ScriptedRunAds(options);
   NoteLevelPastTheCatalogue(options.level);
 
@@ -315,7 +316,7 @@ int main(int argc, char** argv) {
       std::printf("%s\n", CommandLine::Usage().c_str());
       return 0;
     case RunMode::ValidateLevels:
-      return ValidateLevels(std::cout);
+      return ValidateLevels(std::cout, 0, options.camera);
     case RunMode::ThroughMenu: {
       ThroughMenuOptions run;
       run.levels = *options.throughMenu;

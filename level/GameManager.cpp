@@ -10,6 +10,8 @@
 #include "ads/RewardedAdController.h"
 #include "cameras/CarCameraFollow.h"
 #include "cameras/OrbitCamera.h"
+#include "cameras/SmoothCamera.h"
+#include "cameras/ThirdPersonCamera.h"
 #include "level/MessageBoxPanel.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
@@ -108,6 +110,13 @@ void GameManager::Start() {
 
   if (cameraOrbit && player) cameraOrbit->target = &player->transform();
   if (camerafollow && player) camerafollow->objectToFollow = player;
+  if (cameraHigh && player) cameraHigh->target = &player->transform();
+  if (cameraRingOrbit && player) {
+    cameraRingOrbit->SetFollow(player.get());
+    // Aimed a little above the car's middle, where its rig looks too.
+    platform::Transform* aim = player->transform().Find("CameraLookAt");
+    cameraRingOrbit->SetLookAt(aim ? &aim->gameObject() : player.get());
+  }
 
   if (platform::GameObject* spot = host.FindWithTag("Finish_Point")) {
     const core::Vector3 at = spot->transform().position();
@@ -133,9 +142,19 @@ void GameManager::Start() {
 // ---------------------------------------------------------------------------------------
 // Cameras
 
+platform::Camera* GameManager::RigCamera(int index) {
+  if (index < 0 || index >= static_cast<int>(cameras.size()) || !cameras[index]) return nullptr;
+  if (rigCameras.size() < cameras.size()) rigCameras.resize(cameras.size());
+  platform::Ref<platform::Camera>& found = rigCameras[index];
+  if (!found) {
+    platform::Camera* camera = cameras[index]->GetComponent<platform::Camera>();
+    found = camera ? camera : cameras[index]->GetComponentInChildren<platform::Camera>(true);
+  }
+  return found.get();
+}
+
 void GameManager::SetCameraEnabled(int index, bool enabled) {
-  if (index < 0 || index >= static_cast<int>(cameras.size()) || !cameras[index]) return;
-  if (auto* camera = cameras[index]->GetComponent<platform::Camera>()) camera->SetEnabled(enabled);
+  if (platform::Camera* camera = RigCamera(index)) camera->SetEnabled(enabled);
 }
 
 void GameManager::SwitchCamera(int _camera) {
@@ -216,6 +235,7 @@ void GameManager::DecreaseHitChances() {
     hitchances[currentHitIndex]->SetActive(false);
   }
   currentHitIndex += 1;
+  onBarrierHit.Raise();
 }
 
 void GameManager::ShowRevivePanel() {
@@ -267,8 +287,7 @@ void GameManager::OnGameComplete() {
     ads->ShowRectBannerAd();
   }
   if (ads && currentLevel >= kFirstLevelWithInterstitial) ads->ShowInterstitialAd([] {});
-  if (platform::GameObject* level = levelObj.get()) engine().Destroy(*level);
-  if (platform::GameObject* car = player.get()) engine().Destroy(*car);
+  RemoveLevelAndCar();
 
   const int storedLevel = SavedProgress::Read(ProgressKeys::CurrentLevel);
   if (const int unlockedBefore = SavedProgress::Read(ProgressKeys::MaxUnlockedLevels);
@@ -280,13 +299,20 @@ void GameManager::OnGameComplete() {
   if (ads) ads->LogEvent("level_completed" + std::to_string(currentLevel));
 }
 
+void GameManager::RemoveLevelAndCar() {
+  if (platform::GameObject* level = levelObj.get()) engine().Destroy(*level);
+  if (platform::GameObject* car = player.get()) {
+    onCarRemoving.Raise();
+    engine().Destroy(*car);
+  }
+}
+
 void GameManager::OnGameFail() {
   if (isgameCompleted || isgameFailed) return;
   isgameFailed = true;
   SetShown(gamePlayCanvas, false);
   SetShown(gameFailedCanvas, true);
-  if (platform::GameObject* level = levelObj.get()) engine().Destroy(*level);
-  if (platform::GameObject* car = player.get()) engine().Destroy(*car);
+  RemoveLevelAndCar();
   if (GoogleAdMobController* ads = Ads()) {
     ads->HideAdmobBanner();
     ads->ShowRectBannerAd();

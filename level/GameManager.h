@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "core/CarConfiguration.h"
+#include "core/Event.h"
 #include "core/LevelPrefabs.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
 namespace platform {
+class Camera;
 class GameObject;
 class Image;
 class RenderTexture;
@@ -18,6 +20,8 @@ class Text;
 class CarCameraFollow;
 class MessageBoxPanel;
 class OrbitCamera;
+class SmoothCamera;
+class ThirdPersonCamera;
 
 /// Runs one attempt at a level in the play scene: creates the level and the car, relays
 /// the pedals and the gear button to the car, and decides how the level ends (hits,
@@ -58,6 +62,14 @@ class GameManager : public platform::Component {
  public:
   OrbitCamera* cameraOrbit = nullptr;
   CarCameraFollow* camerafollow = nullptr;
+  SmoothCamera* cameraHigh = nullptr;            ///< the high view; its target is the car
+  ThirdPersonCamera* cameraRingOrbit = nullptr;  ///< follows and looks at the car
+
+  /// Raised on every barrier hit the car reports, after the hit is counted.
+  core::Event<> onBarrierHit;
+  /// Raised just before the car is removed at the end of the level, while it still exists:
+  /// anything riding on it (a camera on its hood mount) can get off.
+  core::Event<> onCarRemoving;
 
  private:
   std::string CURRENT_LEVEL = "currentlevel";
@@ -89,6 +101,7 @@ class GameManager : public platform::Component {
  private:
   bool isgameCompleted = false;
   bool isgameFailed = false;
+  std::vector<platform::Ref<platform::Camera>> rigCameras;  // found on first use
 
  public:
   // Cameras.
@@ -134,6 +147,9 @@ class GameManager : public platform::Component {
   bool IsGameFailed() const { return isgameFailed; }
   platform::GameObject* LevelObject() const { return levelObj.get(); }
   platform::GameObject* Player() const { return player.get(); }
+  /// The camera component of rig `index`: on the rig's object or under it (found once, so
+  /// a camera the rig has moved elsewhere is still the rig's).
+  platform::Camera* RigCamera(int index);
 
  protected:
   void Awake() override;
@@ -141,5 +157,6 @@ class GameManager : public platform::Component {
 
  private:
   void SetCameraEnabled(int index, bool enabled);
+  void RemoveLevelAndCar();
   bool IsLoading() const;
 };

@@ -5,7 +5,9 @@
 #include "platform/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/input/VirtualInput.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerEvents.h"
 #include "platform/ui/UiLayout.h"
 #include "vehicle/SimpleCarController.h"
 
@@ -47,6 +49,20 @@ void KeyboardDriving::Frame() {
     if (gas_) axes.SetAxis("Vertical", GearSign());
   }
   if (input.GetKeyDown(Key::C) && InReach(cameraButton)) level->SwitchCamera();
+  if (input.GetKeyDown(Key::V) && InReach(viewButton)) {
+    if (auto* button = viewButton->GetComponent<platform::Button>()) button->onClick.Invoke();
+  }
+  const bool lookBack = input.GetKey(Key::B) && InReach(lookBackButton);
+  if (lookBack != lookBack_) {
+    lookBack_ = lookBack;
+    if (auto* area = lookBackButton ? lookBackButton->GetComponent<platform::PointerEvents>() : nullptr) {
+      if (lookBack) {
+        area->onPointerDown.Invoke();
+      } else {
+        area->onPointerUp.Invoke();
+      }
+    }
+  }
   if (input.GetKeyDown(Key::Escape)) {
     if (InReach(pauseButton)) {
       level->OnPause();
@@ -104,5 +120,11 @@ void KeyboardDriving::LetGo() {
   if (steering_ != 0) {
     steering_ = 0;
     axes.SetAxis("Horizontal", 0);
+  }
+  if (lookBack_) {
+    lookBack_ = false;
+    if (auto* area = lookBackButton ? lookBackButton->GetComponent<platform::PointerEvents>() : nullptr) {
+      area->onPointerUp.Invoke();
+    }
   }
 }

@@ -17,7 +17,9 @@ class GameObject;
 /// - Left / right arrow (or A / D) steer: "Horizontal" -1 / +1, 0 when let go. Written
 ///   only when the keys change, so the on-screen wheel keeps working beside them;
 /// - R toggles the gear, C switches to the next camera, Escape pauses, and Escape on the
-///   pause panel resumes.
+///   pause panel resumes;
+/// - with the car camera rig on screen, V changes its view and B held looks back, as the
+///   view button and the held look-back control do.
 ///
 /// A key acts only where a finger could: each key belongs to an on-screen control, and
 /// works only while a press at that control's centre would reach it (the control is shown
@@ -35,12 +37,15 @@ class KeyboardDriving : public platform::Component {
   platform::GameObject* gearButton = nullptr;
   platform::GameObject* cameraButton = nullptr;
   platform::GameObject* pauseButton = nullptr;
-  platform::GameObject* resumeButton = nullptr;  ///< on the pause panel
+  platform::GameObject* resumeButton = nullptr;    ///< on the pause panel
+  platform::GameObject* viewButton = nullptr;      ///< a button: V clicks it
+  platform::GameObject* lookBackButton = nullptr;  ///< a held area: B presses it
   /// The steering wheel and the left and right buttons; the keys steer while any is in reach.
   std::vector<platform::GameObject*> steeringControls;
 
   bool gasHeld() const { return gas_; }
   bool brakeHeld() const { return brake_; }
+  bool lookBackHeld() const { return lookBack_; }
 
  protected:
   void OnEnable() override;
@@ -57,5 +62,6 @@ class KeyboardDriving : public platform::Component {
 
   bool gas_ = false;
   bool brake_ = false;
+  bool lookBack_ = false;
   float steering_ = 0;  // what this component last wrote to "Horizontal"
 };

@@ -2,8 +2,9 @@
 
 #include <memory>
 
-#include "cameras/CarCameraFollow.h"
+#include "cameras/CarCameraSystem.h"
 #include "cameras/OrbitCamera.h"
+#include "cameras/ThirdPersonCamera.h"
 #include "level/AxisButton.h"
 #include "level/GameCatalogues.h"
 #include "level/GameFailPanel.h"
@@ -16,7 +17,9 @@
 #include "level/MovesOutOfBannersWay.h"
 #include "level/PanelPopupAnimation.h"
 #include "level/ParticleBurst.h"
+#include "level/PlayCameras.h"
 #include "level/RevivePanel.h"
+#include "level/ShownWithCamera.h"
 #include "level/SteeringControls.h"
 #include "level/SteeringWheel.h"
 #include "platform/Engine.h"
@@ -88,17 +91,53 @@ void PlayWhenShown(GameObject& panel, AudioManager& bank, const char* sound) {
   plays.sound = sound;
 }
 
-void BuildGamePlayCanvas(platform::UiFactory& ui, GameManager& level, OrbitCamera& orbit, KeyboardDriving& keys) {
+/// The car camera rig's own controls, shown only while that rig is on screen: the view
+/// button and the held look-back control, in a column above the gear button, where the
+/// right thumb is and nothing else lies in any orientation.
+void BuildCarViewControls(platform::UiFactory& ui, GameObject& canvas, const PlayCameras& rigs, KeyboardDriving& keys) {
+  const platform::UiTheme::Palette& colors = ui.theme().colors;
+  GameObject& group = ui.Widget(canvas, "CarViewControls", kBottomRight, {-60, 580}, {240, 110});
+  CarCameraSystem& rig = *rigs.carSystem;
+  keys.viewButton =
+      &ui.IconButton(group, "ViewButton", kBottomRight, {0, 0}, {110, 110}, "Eye", colors.neutral, [&rig] {
+           rig.ChangeView();
+         }).gameObject();
+  GameObject& lookBack =
+      ui.RoundedPanel(group, "LookBackButton", kBottomRight, {-130, 0}, {110, 110}, colors.neutral).gameObject();
+  platform::Image& arrow =
+      ui.Icon(lookBack, "LookBackButtonIcon", kCentre, {0, 0}, {70, 70}, "Arrow", ui.theme().colors.light);
+  arrow.transform().SetLocalRotation(core::Quaternion::Euler(0, 0, 180));  // pointing back, down the screen
+  auto& held = lookBack.AddComponent<platform::PointerEvents>();
+  held.onPointerDown.AddListener([&rig] { rig.LookBack(); });
+  held.onPointerUp.AddListener([&rig] { rig.LookForward(); });
+  keys.lookBackButton = &lookBack;
+  auto& shown = canvas.AddComponent<ShownWithCamera>();
+  shown.target = &group;
+  shown.cameraIndex = PlayCameras::kCarSystem;
+  shown.Apply();
+}
+
+void BuildGamePlayCanvas(platform::UiFactory& ui, GameManager& level, const PlayCameras& rigs, KeyboardDriving& keys) {
   const platform::UiTheme::Palette& colors = ui.theme().colors;
   GameObject& canvas = ui.Canvas("GamePlayCanvas", 0);
   level.gamePlayCanvas = &canvas;
 
-  // Dragging anywhere else on the screen turns the orbit camera; the controls sit on top.
+  // Dragging anywhere else on the screen turns the orbit rigs; the controls sit on top, so
+  // a drag that begins on a pedal or the wheel turns nothing. The ring orbit opens its input
+  // only while it is on screen, and closes it on any release.
   GameObject& rotateArea = ui.Fill(canvas, "CameraRotateArea");
   rotateArea.AddComponent<platform::Image>().color = Color::clear();
   auto& rotate = rotateArea.AddComponent<platform::PointerEvents>();
-  rotate.onPointerDown.AddListener([&orbit] { orbit.PointerDown(); });
-  rotate.onPointerUp.AddListener([&orbit] { orbit.PointerUp(); });
+  OrbitCamera& orbit = *rigs.orbit;
+  ThirdPersonCamera& ring = *rigs.ringOrbit;
+  rotate.onPointerDown.AddListener([&orbit, &ring, &level] {
+    orbit.PointerDown();
+    if (level.CurrentCamera() == PlayCameras::kRingOrbit) ring.OnpointerDown();
+  });
+  rotate.onPointerUp.AddListener([&orbit, &ring] {
+    orbit.PointerUp();
+    ring.OnpointerUp();
+  });
 
   // The top row: hits left and the level number at the left, four buttons at the right.
   // A hit left is a heart; a spent one leaves its greyed outline behind.
@@ -182,6 +221,8 @@ void BuildGamePlayCanvas(platform::UiFactory& ui, GameManager& level, OrbitCamer
   level.reverseGearObj =
       &ui.Label(gear.gameObject(), "GearReverse", kCentre, {0, 0}, {200, 130}, "R", 80, colors.caution).gameObject();
   level.reverseGearObj->SetActive(false);
+
+  BuildCarViewControls(ui, canvas, rigs, keys);
 }
 
 void BuildPanels(platform::UiFactory& ui, GameManager& level, KeyboardDriving& keys, const SceneAudio& audio) {
@@ -357,26 +398,7 @@ void BuildPlayScene(platform::Engine& engine, const GameCatalogues& catalogues) 
   level.carlist = &catalogues.cars().configuration;
   level.renderTexture = std::make_shared<platform::RenderTexture>(kRearViewWidth, kRearViewHeight, "RearView");
 
-  // The camera rigs the camera button cycles through: a chase camera first, then the orbit.
-  GameObject& follow = engine.CreateObject("FollowCamera");
-  follow.transform().SetPosition({0, 3, -7});
-  follow.AddComponent<platform::Camera>().fieldOfView = 60;
-  auto& chase = follow.AddComponent<CarCameraFollow>();
-  chase.offset = {0, 3.2f, -7.5f};
-  chase.followSpeed = 4;
-  chase.lookSpeed = 6;
-
-  GameObject& orbitRig = engine.CreateObject("OrbitCamera");
-  orbitRig.transform().SetEulerAngles({30, 0, 0});
-  orbitRig.AddComponent<platform::Camera>().fieldOfView = 60;
-  auto& orbit = orbitRig.AddComponent<OrbitCamera>();
-  orbit.distance = 10;
-  orbit.distanceMin = 5;
-  orbit.distanceMax = 16;
-  orbit.yMinLimit = 5;
-  level.cameras = {&follow, &orbitRig};
-  level.camerafollow = &chase;
-  level.cameraOrbit = &orbit;
+  const PlayCameras rigs = PlayCameras::Build(engine, level);
 
   // Arrow keys or WASD drive too, through the same pedals and axes.
   auto& keys = engine.CreateObject("KeyboardDriving").AddComponent<KeyboardDriving>();
@@ -385,7 +407,7 @@ void BuildPlayScene(platform::Engine& engine, const GameCatalogues& catalogues) 
   const SceneAudio audio = AddSceneAudio(engine, SceneMusic::Play);
 
   platform::UiFactory ui(engine);
-  BuildGamePlayCanvas(ui, level, orbit, keys);
+  BuildGamePlayCanvas(ui, level, rigs, keys);
   BuildPanels(ui, level, keys, audio);
   // The pause panel shows the rectangle banner at the bottom left, where the steering is.
   level.gamePlayCanvas->GetComponent<SteeringControls>()->hiddenUnder.push_back(level.gamePauseCanvas);

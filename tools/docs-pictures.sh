@@ -19,6 +19,12 @@ shot level-complete.png --level 25 --autopilot --frames 1900  # after the inters
 shot level-failed.png --replay "$here/docs/level-failed.jsonl"
 # The same crash, the revive video asked for: a second and a half into the video.
 shot rewarded-video.png --replay "$here/docs/level-revived.jsonl" --frames 700
+# The same moment of Level 26 from each camera rig the camera button cycles through.
+rig=0
+for name in chase orbit high car-system ring-orbit; do
+  shot "camera-$name.png" --level 25 --autopilot --frames 250 --camera "$rig"
+  rig=$((rig + 1))
+done
 # The boot screen, and the consent form over it at the first start before the simulated
 # viewer answers.
 shot consent-form.png --scene 0 --frames 90
@@ -27,7 +33,8 @@ shot boot-portrait.png --scene 0 --frames 300 --window 720x1280
 # The menu's screens and the play scene's settings panel: their picture tests open each
 # screen the way its button does and draw it into a folder of ours.
 pictures="$(mktemp -d)"
-TMPDIR="$pictures" "$build/tests/parking_tests" --gtest_filter='MenuScreenshot.*:*SettingsScreenshot*' >/dev/null 2>&1
+TMPDIR="$pictures" "$build/tests/parking_tests" \
+  --gtest_filter='MenuScreenshot.*:*SettingsScreenshot*:PlayCamerasScreenshot.*' >/dev/null 2>&1
 for screen in main modes settings rating quit grid-first grid-later garage-owned garage-locked; do
   for orientation in landscape portrait; do
     cp "$pictures/parking-menu-$screen-$orientation.png" "$here/docs/menu-$screen-$orientation.png"
@@ -40,4 +47,7 @@ for orientation in landscape portrait; do
   cp "$pictures/parking-settings-$orientation.png" "$here/docs/play-settings-$orientation.png"
   echo "docs/play-settings-$orientation.png"
 done
+# The car rig's hood view at the moment above, reached with two presses of its view button.
+cp "$pictures/parking-camera-hood.png" "$here/docs/camera-hood.png"
+echo "docs/camera-hood.png"
 rm -rf "$pictures"

@@ -99,6 +99,28 @@ platform::AudioSource& AddSound(GameObject& root, std::string name, std::shared_
   return source;
 }
 
+/// The points the car's camera rig works from, placed from the car's size: three chase
+/// mounts behind it (close, far, high), the hood mount at the driver's eyes facing ahead,
+/// three look points a few metres to its left, right and front at roof height, and the
+/// points the rig aims at.
+void AddCameraMounts(const CarSettings& car, GameObject& root) {
+  const float roof = car.cabinCenter.y + car.cabinSize.y / 2;
+  const float back = car.bodyCenter.z - car.bodySize.z / 2;
+  const float front = car.bodyCenter.z + car.bodySize.z / 2;
+  const float halfWidth = car.bodySize.x / 2;
+  const float eyes = roof - 0.15f;
+  const float windscreen = car.cabinCenter.z + car.cabinSize.z / 2 + 0.05f;
+  AddPart(root, "CameraPos1", {0, roof + 0.9f, back - 3.5f});
+  AddPart(root, "CameraPos2", {0, roof + 1.6f, back - 6.0f});
+  AddPart(root, "CameraPos3", {0, roof + 4.5f, back - 4.0f});
+  AddPart(root, "CameraPos4", {0, eyes, windscreen});
+  AddPart(root, "LeftView", {-(halfWidth + 3.5f), roof + 1.0f, car.bodyCenter.z});
+  AddPart(root, "RightView", {halfWidth + 3.5f, roof + 1.0f, car.bodyCenter.z});
+  AddPart(root, "RearView", {0, roof + 1.0f, front + 4.5f});
+  AddPart(root, "CameraLookAt", {0, car.bodyCenter.y + car.bodySize.y, car.bodyCenter.z});
+  AddPart(root, "HoodLookAt", {0, eyes, front + 10.0f});
+}
+
 void BuildCar(const CarParts& parts, GameObject& root) {
   const CarSettings& car = parts.settings;
   const CarWheelSettings& wheels = car.wheels;
@@ -161,6 +183,8 @@ void BuildCar(const CarParts& parts, GameObject& root) {
       std::make_shared<platform::RenderTexture>(CarPrefabs::kRearViewWidth, CarPrefabs::kRearViewHeight, "RearView");
   camera.depth = 1;
   camera.SetEnabled(false);
+
+  AddCameraMounts(car, root);
 
   // Last, so every part it points at exists when it wakes.
   auto& controller = root.AddComponent<SimpleCarController>();

@@ -26,7 +26,12 @@ class ClipLibrary;
 /// - "BackLightL", "BackLightR": lens flares, dark until the car lights them;
 /// - "GearShiftSound", "EngineStartSound", "HitSound", "ReverseBeep", "EngineSound";
 /// - "RearCamera": the rear-view camera, looking backwards into its own render texture,
-///   its camera disabled until the reverse gear switches it on.
+///   its camera disabled until the reverse gear switches it on;
+/// - the car camera rig's points, empty objects: "CameraPos1" to "CameraPos3" (chase
+///   mounts behind the car, local z negative: close, far, high), "CameraPos4" (the hood
+///   mount at the driver's eyes, facing ahead), "LeftView", "RightView", "RearView" (a few
+///   metres to the left, the right and in front, at roof height), "CameraLookAt" (a little
+///   above the car's middle) and "HoodLookAt" (ahead of the hood mount).
 /// The car's origin is on the ground under the middle of the car.
 struct CarPrefabs {
   /// The layer of every object of the player's car, so cameras and queries can tell it

@@ -94,7 +94,7 @@ Color Shaded(Color color, bool pressed, bool disabled) {
 
 void FrameBuilder::Build(Engine& engine, float interpolationAlpha, const Lighting& lighting, RenderFrame& frame) const {
   BuildMeshesAndShadows(engine, interpolationAlpha, lighting, frame);
-  BuildCameras(engine, frame);
+  BuildCameras(engine, interpolationAlpha, frame);
   BuildUi(engine, frame);
 }
 
@@ -190,7 +190,7 @@ void FrameBuilder::BuildMeshesAndShadows(Engine& engine, float alpha, const Ligh
   }
 }
 
-void FrameBuilder::BuildCameras(Engine& engine, RenderFrame& frame) {
+void FrameBuilder::BuildCameras(Engine& engine, float alpha, RenderFrame& frame) const {
   const std::vector<Camera*> cameras = engine.renderWorld().CamerasInDrawOrder();
   frame.cameras.resize(cameras.size());
   for (std::size_t c = 0; c < cameras.size(); ++c) {
@@ -205,6 +205,15 @@ void FrameBuilder::BuildCameras(Engine& engine, RenderFrame& frame) {
     pass.background = camera.backgroundColor;
     pass.projection = camera.ProjectionMatrix(camera.aspect());
     pass.view = camera.ViewMatrix();
+    // A camera riding on an interpolated body (a hood mount, a physics-driven rig) is drawn
+    // from between the body's poses too, or the car would judder against it.
+    for (const Transform* at = &camera.transform(); at; at = at->parent()) {
+      const Rigidbody* body = OwnBody(at->gameObject());
+      if (!body) continue;
+      const BodyPose pose = PoseOf(*body, alpha);
+      if (pose.moves) pass.view = pass.view * pose.fix.inverse();
+      break;
+    }
 
     const std::uint32_t mask = camera.cullingMask;
     auto pick = [mask](const auto& items, std::vector<std::uint32_t>& picked) {

@@ -37,7 +37,7 @@ class FrameBuilder {
 
  private:
   void BuildMeshesAndShadows(Engine& engine, float alpha, const Lighting& lighting, RenderFrame& frame) const;
-  static void BuildCameras(Engine& engine, RenderFrame& frame);
+  void BuildCameras(Engine& engine, float alpha, RenderFrame& frame) const;
   void BuildUi(Engine& engine, RenderFrame& frame) const;
   /// The object's first `Rigidbody` not being removed, as `GetComponent<Rigidbody>`.
   const Rigidbody* OwnBody(const GameObject& object) const;

@@ -115,6 +115,17 @@ SpriteShape Camera() {
   return shape;
 }
 
+/// An eye: the lids as two arcs meeting at the corners, the iris and a light in it.
+SpriteShape Eye() {
+  SpriteShape shape;
+  // Each lid is an arc of a large circle, so the eye is an almond, not a ring.
+  AddBand(shape, {0.5f, 0.27f}, 0.34f, 0.4f, -55, 55, 1, 5);
+  AddBand(shape, {0.5f, 0.73f}, 0.34f, 0.4f, 125, 235, 1, 5);
+  AddBand(shape, kCentre, 0, 0.13f, 0, 360, 1, 20);
+  AddBand(shape, {0.54f, 0.54f}, 0, 0.04f, 0, 360, 0.35f, 30);
+  return shape;
+}
+
 SpriteShape Next() {
   SpriteShape shape;
   AddTriangle(shape, {0.2f, 0.14f}, {0.2f, 0.86f}, {0.68f, 0.5f});
@@ -269,7 +280,7 @@ const SpriteShape* SpriteShapes::Find(std::string_view name) {
     std::string_view name;
     SpriteShape shape;
   };
-  static const std::array<Named, 16> named{{{"SteeringWheel", SteeringWheel()},
+  static const std::array<Named, 17> named{{{"SteeringWheel", SteeringWheel()},
                                             {"Arrow", Arrow()},
                                             {"Pause", Pause()},
                                             {"Cog", Cog()},
@@ -284,7 +295,8 @@ const SpriteShape* SpriteShapes::Find(std::string_view name) {
                                             {"Close", Close()},
                                             {"Heart", Heart()},
                                             {"Play", Play()},
-                                            {"Cross", Cross()}}};
+                                            {"Cross", Cross()},
+                                            {"Eye", Eye()}}};
   for (const Named& entry : named) {
     if (entry.name == name) return &entry.shape;
   }

@@ -35,7 +35,7 @@ class SpriteShapes {
   /// "Arrow": a thick arrow pointing up (turn the image to point it elsewhere).
   /// Icons: "Pause", "Cog", "Camera", "Skip", "Home", "Replay", "Next", "Lock", "Coin",
   /// "Star", "Close", "Heart", "Play" (a triangle pointing right), "Cross" (a close cross
-  /// whose strokes meet without a gap).
+  /// whose strokes meet without a gap), "Eye" (a view to choose).
   /// "Rounded" followed by a whole percent from 1 to 49 (see `RoundedRect`).
   /// Null for any other name.
   static const SpriteShape* Find(std::string_view name);

@@ -281,6 +281,44 @@ TEST_F(FrameFixture, EveryMeshUnderAnInterpolatedBodyMovesWithItAndNoOtherDoes) 
   }
 }
 
+// A hood camera or a physics-driven rig sees the car steady between physics steps, and the
+// world going by; a camera on no body, or on one drawn at its physics pose, is not moved.
+TEST_F(FrameFixture, ACameraOnAnInterpolatedBodyIsDrawnFromBetweenItsPoses) {
+  AddGround();
+  MeshRenderer& car = AddMovingInterpolatedBody("car");
+  GameObject& mount = engine.CreateObject("mount", &car.transform());
+  mount.transform().SetLocalPosition({0, 1, 0.5f});
+  GameObject* hood = nullptr;
+  Camera& hoodCamera = AddCamera("hood", 0, hood);
+  hood->transform().SetParent(&mount.transform(), false);
+  GameObject* street = nullptr;
+  Camera& streetCamera = AddCamera("street", 1, street);
+  street->transform().SetPosition({5, 2, 0});
+  GameObject* post = nullptr;
+  AddMesh("post", post);
+  post->transform().SetPosition({2, 0, 30});
+  world.RunFrames(5);
+
+  auto seen = [&](const Camera& camera, const GameObject& object, float alpha) {
+    renderer.Render(engine, alpha);
+    for (const auto& draw : renderer.lastFrame().opaque) {
+      if (&draw.renderer->gameObject() == &object)
+        return Pass(camera).view.MultiplyPoint3x4(draw.model.MultiplyPoint3x4({}));
+    }
+    ADD_FAILURE() << object.name() << " was not drawn";
+    return Vector3{};
+  };
+  const GameObject& carObject = car.gameObject();
+  EXPECT_TRUE(Vector3::Approximately(seen(hoodCamera, carObject, 0), seen(hoodCamera, carObject, 1), 1e-4f));
+  EXPECT_NEAR(seen(hoodCamera, *post, 0).z - seen(hoodCamera, *post, 1).z, 10 * 0.02f, 1e-3f)
+      << "the post comes nearer";
+  EXPECT_NEAR(seen(streetCamera, carObject, 1).z - seen(streetCamera, carObject, 0).z, 10 * 0.02f, 1e-3f);
+  EXPECT_EQ(seen(streetCamera, *post, 0), seen(streetCamera, *post, 1));
+
+  car.gameObject().GetComponent<platform::Rigidbody>()->interpolation = platform::RigidbodyInterpolation::None;
+  EXPECT_EQ(seen(hoodCamera, *post, 0), seen(hoodCamera, *post, 1));
+}
+
 TEST_F(FrameFixture, TheRearViewDrawsIntoItsTextureOnlyWhileEnabled) {
   GameObject *eye, *rearEye, *road;
   AddCamera("main", 0, eye);

@@ -26,11 +26,13 @@ TEST(CommandLine, ReadsValuesAndSizes) {
 
 TEST(CommandLine, TakesTheEndsOfEveryRange) {
   const CommandLineResult lowest =
-      ParseCommandLine({"--level", "0", "--frames", "1", "--scene", "0", "--fps-cap", "0"});
+      ParseCommandLine({"--level", "0", "--frames", "1", "--scene", "0", "--fps-cap", "0", "--camera", "0"});
   ASSERT_TRUE(lowest.options) << lowest.error;
-  const CommandLineResult highest =
-      ParseCommandLine({"--level", "1000000", "--frames", "1000000", "--scene", "2", "--fps-cap", "1000"});
+  EXPECT_EQ(lowest.options->camera, 0);
+  const CommandLineResult highest = ParseCommandLine(
+      {"--level", "1000000", "--frames", "1000000", "--scene", "2", "--fps-cap", "1000", "--camera", "4"});
   ASSERT_TRUE(highest.options) << highest.error;
+  EXPECT_EQ(highest.options->camera, 4);
   EXPECT_EQ(highest.options->level, 1000000);
   EXPECT_EQ(highest.options->scene, 2);
 }
@@ -50,6 +52,9 @@ TEST(CommandLine, RefusesBadOptionsInOneLine) {
       // Past an int: from_chars says so rather than wrapping.
       {{"--level", "99999999999"}, "--level needs a level index from 0 to 1000000, not '99999999999'"},
       {{"--scene", "7"}, "--scene needs a build index from 0 to 2, not '7'"},
+      {{"--camera", "5"}, "--camera needs a camera rig from 0 to 4, not '5'"},
+      {{"--camera", "-1"}, "--camera needs a camera rig from 0 to 4, not '-1'"},
+      {{"--camera"}, "--camera needs a camera rig"},
       {{"--fps-cap", "5000"}, "--fps-cap needs frames per second from 0 to 1000, not '5000'"},
       {{"--window", "10x10"}, "--window needs a size such as 1280x720 (each side 64 to 8192), not '10x10'"},
       {{"--window", "1280by720"}, "--window needs a size such as 1280x720 (each side 64 to 8192), not '1280by720'"},
@@ -97,6 +102,7 @@ TEST(CommandLine, OnlyThePlayersOwnGameIsWindowedPlay) {
       {{"--level", "3"}, true, RunMode::Drawn},
       {{"--scene", "1"}, true, RunMode::Drawn},
       {{"--frames", "100"}, true, RunMode::Drawn},
+      {{"--camera", "3"}, true, RunMode::Drawn},
       {{"--level", "3", "--screenshot", "a.png"}, false, RunMode::Drawn},
       {{"--autopilot", "--level", "3", "--fps-report"}, false, RunMode::Drawn},
       {{"--replay", "a.jsonl", "--fps-report"}, true, RunMode::Drawn},
@@ -117,6 +123,7 @@ TEST(CommandLine, OnlyThePlayersOwnGameIsWindowedPlay) {
       {{"--replay", "a.jsonl", "--screenshot", "a.png"}, false, RunMode::Drawn},
       {{"--replay", "a.jsonl"}, false, RunMode::Replay},
       {{"--validate-levels", "--level", "3"}, false, RunMode::ValidateLevels},
+      {{"--validate-levels", "--camera", "4"}, false, RunMode::ValidateLevels},
   };
   for (const RunCase& c : cases) {
     const CommandLineResult parsed = ParseCommandLine(c.arguments);

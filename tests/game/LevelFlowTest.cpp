@@ -380,14 +380,13 @@ TEST_F(LevelFlow, StoredCameraIsEnabledAndOneBeyondTheRigsFallsBackToTheFirst) {
     std::optional<int> stored;
     int enabled;
   };
-  for (const Case& c : {Case{std::nullopt, 0}, Case{1, 1}, Case{2, 0}, Case{7, 0}}) {
+  for (const Case& c : {Case{std::nullopt, 0}, Case{1, 1}, Case{4, 4}, Case{5, 0}, Case{7, 0}}) {
     SCOPED_TRACE(c.stored.value_or(-1));
     Install();
     if (c.stored) Set("currentCamera", *c.stored);
     Play();
-    ASSERT_EQ(level().cameras.size(), 2u);
-    EXPECT_EQ(CameraOf(0)->enabled(), c.enabled == 0);
-    EXPECT_EQ(CameraOf(1)->enabled(), c.enabled == 1);
+    ASSERT_EQ(level().cameras.size(), 5u);
+    for (int rig = 0; rig < 5; ++rig) EXPECT_EQ(level().RigCamera(rig)->enabled(), c.enabled == rig) << rig;
     EXPECT_EQ(level().CurrentCamera(), c.enabled);
     EXPECT_EQ(Key("currentCamera"), c.enabled) << "written back";
   }
@@ -401,9 +400,11 @@ TEST_F(LevelFlow, CameraButtonCyclesTheRigsAndTheChoiceOutlivesAReload) {
   EXPECT_TRUE(CameraOf(1)->enabled());
   EXPECT_EQ(Key("currentCamera"), 1);
 
+  for (int rig = 2; rig < 5; ++rig) Press("CameraButton");
+  ASSERT_EQ(level().CurrentCamera(), 4);
   Press("CameraButton");  // from the last rig back to the first
   EXPECT_TRUE(CameraOf(0)->enabled());
-  EXPECT_FALSE(CameraOf(1)->enabled()) << "the previous rig is switched off";
+  EXPECT_FALSE(level().RigCamera(4)->enabled()) << "the previous rig is switched off";
   EXPECT_EQ(Key("currentCamera"), 0);
 
   Press("CameraButton");

@@ -253,7 +253,7 @@ struct PlaySceneLayout : ::testing::TestWithParam<std::pair<int, int>> {
 TEST_P(PlaySceneLayout, PlayControlsStayOnScreenAndApart) {
   const char* controls[] = {"HitChance0",   "HitChance1", "LevelNumber", "PauseButton",   "SettingsButton",
                             "CameraButton", "SkipButton", "RearView",    "SteeringWheel", "SteerButtons",
-                            "BrakePedal",   "GasPedal",   "GearButton"};
+                            "BrakePedal",   "GasPedal",   "GearButton",  "ViewButton",    "LookBackButton"};
   // Shown one at a time: the wheel or the steering buttons, as the settings choose.
   auto alternatives = [](const std::string& a, const std::string& b) {
     return (a == "SteeringWheel" && b == "SteerButtons") || (a == "SteerButtons" && b == "SteeringWheel");
