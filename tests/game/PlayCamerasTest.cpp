@@ -138,6 +138,7 @@ TEST_F(PlayCamerasFixture, TheCarRigIsSetUpOnceOnTheSpawnedCarsMounts) {
   CarCameraSystem& rig = carRig();
   GameObject* car = level().Player();
   ASSERT_NE(car, nullptr);
+  EXPECT_TRUE(rig.gameObject().GetComponent<CarCameraSystemHost>()->Hosting());
   EXPECT_TRUE(rig.m_Inisalized);
   EXPECT_TRUE(rig.m_IsActive);
   EXPECT_EQ(rig.AtPos(), 2);
