@@ -33,7 +33,11 @@ void OrbitCamera::Update() {
 }
 
 void OrbitCamera::LateUpdate() {
-  if (!_camera || !_camera->enabled()) return;
+  if (!_camera || !_camera->enabled()) {
+    // Off screen: barriers it hid must not stay invisible in the view that took over.
+    EnableLastDetectedMesh();
+    return;
+  }
   if (!target) {
     if (!warnedNoTarget) platform::Log::Warning("Orbit Camera - No Target Set");
     warnedNoTarget = true;

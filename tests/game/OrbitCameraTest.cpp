@@ -197,6 +197,22 @@ TEST_F(OrbitCameraTest, BarriersBetweenCarAndCameraHideAndComeBackTogether) {
   EXPECT_TRUE(Shown(*wall)) << "a wall that is not a barrier is never hidden";
 }
 
+// The player switches to another rig while a barrier is hidden: that view must show it,
+// or the car drives into a wall nobody can see.
+TEST_F(OrbitCameraTest, BarriersItHidComeBackWhenItsCameraIsSwitchedOff) {
+  GameObject& barrier = Wall("Barrier", -2, true);
+  world.RunFrame();
+  ASSERT_FALSE(Shown(barrier));
+  camera->SetEnabled(false);
+  world.RunFrame();
+  EXPECT_TRUE(Shown(barrier));
+  EXPECT_EQ(orbit->HiddenCount(), 0u);
+
+  camera->SetEnabled(true);
+  world.RunFrame();
+  EXPECT_FALSE(Shown(barrier)) << "back on screen, it hides the barrier again";
+}
+
 TEST_F(OrbitCameraTest, MissingTargetIsWarnedOncePerSpellWithoutOne) {
   const std::string warning = "Orbit Camera - No Target Set";
   orbit->target = nullptr;
