@@ -18,9 +18,18 @@ void CarCameraFollow::LookAtTarget() {
 
 void CarCameraFollow::MoveToTarget() {
   if (!objectToFollow) return;
-  const platform::Transform& target = objectToFollow->transform();
-  const core::Vector3 wanted =
-      target.position() + target.forward() * offset.z + target.right() * offset.x + target.up() * offset.y;
   transform().SetPosition(
-      core::Vector3::Lerp(transform().position(), wanted, followSpeed * engine().time().fixedDeltaTime()));
+      core::Vector3::Lerp(transform().position(), WantedPosition(), followSpeed * engine().time().fixedDeltaTime()));
+}
+
+void CarCameraFollow::SnapToTarget() {
+  if (!objectToFollow) return;
+  transform().SetPosition(WantedPosition());
+  const core::Vector3 direction = objectToFollow->transform().position() - transform().position();
+  transform().SetRotation(core::Quaternion::LookRotation(direction, core::Vector3::up()));
+}
+
+core::Vector3 CarCameraFollow::WantedPosition() const {
+  const platform::Transform& target = objectToFollow->transform();
+  return target.position() + target.forward() * offset.z + target.right() * offset.x + target.up() * offset.y;
 }

@@ -15,10 +15,15 @@ class CarCameraFollow : public platform::Component {
   float followSpeed = 5;              ///< position easing rate (per second)
   float lookSpeed = 5;                ///< rotation easing rate (per second)
 
+  /// Straight to the offset point, looking at the car: a level starts with the camera in
+  /// place, not sweeping in from where the scene left it.
+  void SnapToTarget();
+
  protected:
   void FixedUpdate() override;
 
  private:
   void LookAtTarget();
   void MoveToTarget();
+  core::Vector3 WantedPosition() const;
 };

@@ -119,6 +119,15 @@ void CarCameraSystem::AddCameraFOVBlast(float FOVChange, float TotalTime) {
   m_FOVBlastActive = true;
 }
 
+void CarCameraSystem::SnapToView() {
+  if (!m_Inisalized || !m_Player || !m_WantedPosition || m_AtPos == 4) return;
+  PlaceWantedPosition(m_LookBack, m_LookRight && !m_LookBack, m_LookLeft && !m_LookRight && !m_LookBack);
+  ClipCheck(m_LayerMask);
+  transform().SetPosition(m_WantedPosition->position());
+  CameraLookAt();
+  if (m_CameraBody) m_CameraBody->SetVelocity(core::Vector3::zero());
+}
+
 void CarCameraSystem::Update() {
   // The blast keeps time with the shake: it only moves while one runs.
   if (!m_FOVBlastActive || !m_Active || !m_MainCamera) return;

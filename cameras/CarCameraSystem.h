@@ -43,6 +43,9 @@ class CarCameraSystem : public CameraSystem {
   /// Raises the main camera's field of view by `FOVChange` degrees over the first quarter of
   /// `TotalTime`, then lowers it back at a third of that rate. Runs only while a shake runs.
   void AddCameraFOVBlast(float FOVChange, float TotalTime);
+  /// Puts the rig on its wanted position at once, facing the look-at point, so a level
+  /// starts with the view in place instead of sweeping in. Nothing before `InIt`.
+  void SnapToView();
 
   /// Not read by the rig: the hood view looks along its mount.
   platform::Ref<platform::Transform> m_HoodLookAtPos;

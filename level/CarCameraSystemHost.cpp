@@ -38,6 +38,7 @@ void CarCameraSystemHost::SetUp(GameManager& level) {
   }
   rig->InIt(core::Vector3::zero(), &car.transform(), mounts[0], mounts[1], mounts[2], mounts[3], mounts[4], mounts[5],
             mounts[6], mounts[7], mounts[8]);
+  rig->SnapToView();
   hosting_ = true;
   level_ = &level;
   level.onBarrierHit.Add({this, &CarCameraSystemHost::OnBarrierHit});

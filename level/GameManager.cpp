@@ -109,7 +109,10 @@ void GameManager::Start() {
   }
 
   if (cameraOrbit && player) cameraOrbit->target = &player->transform();
-  if (camerafollow && player) camerafollow->objectToFollow = player;
+  if (camerafollow && player) {
+    camerafollow->objectToFollow = player;
+    camerafollow->SnapToTarget();
+  }
   if (cameraHigh && player) cameraHigh->target = &player->transform();
   if (cameraRingOrbit && player) {
     cameraRingOrbit->SetFollow(player.get());

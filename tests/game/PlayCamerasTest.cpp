@@ -42,11 +42,12 @@ using platform::GameObject;
 struct PlayCamerasFixture : ::testing::Test {
   std::unique_ptr<platform::TestWorld> world;
 
-  void Load(std::optional<int> savedCamera = std::nullopt) {
+  void Load(std::optional<int> savedCamera = std::nullopt, int levelIndex = 0) {
     platform::EngineConfig config;
     config.scenes = GameScenes(GameCatalogues::Shared());
     world = std::make_unique<platform::TestWorld>(std::move(config));
     if (savedCamera) world->store().SetInt("currentCamera", *savedCamera);
+    world->store().SetInt("currentlevel", levelIndex);
     (void)world->engine().LoadSceneAsync(kPlayScene);
     world->RunFrames(3);  // loads, starts, and the car rig is set up
   }
@@ -128,6 +129,23 @@ TEST_F(PlayCamerasFixture, ASavedCameraBeyondTheRigsFallsBackToTheChaseRig) {
     EXPECT_EQ(level().CurrentCamera(), played) << "saved " << saved;
     EXPECT_EQ(EnabledRig(), played) << "saved " << saved;
     EXPECT_EQ(world->store().GetInt("currentCamera"), played) << "saved " << saved;
+  }
+}
+
+// Most courses start the car facing away from where the scene left the cameras: the
+// chase views are behind it from the first frame, not sweeping in over its roof.
+TEST_F(PlayCamerasFixture, TheChaseViewsStartBehindACarThatFacesTheOtherWay) {
+  constexpr int kLevelFacingBack = 10;  // Level 11 starts the car facing -z
+  for (const int rig : {PlayCameras::kChase, PlayCameras::kCarSystem}) {
+    Load(rig, kLevelFacingBack);
+    const GameObject* car = level().Player();
+    ASSERT_NE(car, nullptr);
+    ASSERT_LT(car->transform().forward().z, -0.9f) << "the course no longer shows the sweep";
+    for (int frame = 0; frame < 30; ++frame) {
+      const Vector3 fromCar = level().RigCamera(rig)->transform().position() - car->transform().position();
+      EXPECT_LT(Vector3::Dot(fromCar, car->transform().forward()), -5) << "rig " << rig << ", frame " << frame;
+      world->RunFrame();
+    }
   }
 }
 
