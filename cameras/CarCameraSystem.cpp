@@ -207,6 +207,11 @@ void CarCameraSystem::PlaceWantedPosition(bool back, bool right, bool left) {
 core::Vector3 CarCameraSystem::ChaseHeading() const {
   if (!m_Body) return m_Player->forward();
   const core::Vector3 velocity = m_Body->velocity();
-  return core::Vector3::Slerp(m_Body->transform().forward(), velocity.normalized(),
-                              velocity.magnitude() / kFullSwingSpeed);
+  const core::Vector3 nose = m_Body->transform().forward();
+  core::Vector3 travel = velocity.normalized();
+  // Reversing, the travel points behind the nose: a swing toward it would turn through a
+  // plane picked by the body's slightest bounce, over the roof or into the ground. The
+  // mirrored travel keeps the view behind the car, following the reversing arc.
+  if (core::Vector3::Dot(travel, nose) < 0) travel = -travel;
+  return core::Vector3::Slerp(nose, travel, velocity.magnitude() / kFullSwingSpeed);
 }

@@ -81,6 +81,33 @@ TEST(CarCameraSystem, ChaseMarkerSwingsFromTheNoseTowardTheTravelBySpeedOverThir
   }
 }
 
+// Reversing into a bay: the travel points behind the nose, and a swing toward it would turn
+// the heading through whatever plane the body's slightest bounce picks, lifting the chase
+// view over the roof or driving it into the ground. It swings toward the mirrored travel.
+TEST(CarCameraSystem, ReversingKeepsTheChaseViewBehindTheCarAndOnTheArc) {
+  struct Case {
+    const char* what;
+    Vector3 velocity;  // the car still facing +z
+    Vector3 heading;
+  };
+  const float half = std::sqrt(0.5f);
+  const float eighth = 22.5f * 3.14159265f / 180;
+  const Case cases[] = {
+      {"straight back, settling", {0, 0.003f, -7}, {0, 0, 1}},
+      {"straight back, rising", {0, -0.003f, -7}, {0, 0, 1}},
+      {"on an arc at 15", {-15 * half, 0, -15 * half}, {std::sin(eighth), 0, std::cos(eighth)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CarCameraRig r;
+    r.Start();
+    r.carBody->SetVelocity(c.velocity);
+    const Vector3 carAtStep = r.car->transform().position();
+    r.Step();
+    ExpectNear(r.Marker(), carAtStep + Vector3{0.3f, 2, 0} + c.heading * -5, 2e-3f);
+  }
+}
+
 TEST(CarCameraSystem, LookBackOutranksRightWhichOutranksLeftUntilLookForward) {
   struct Case {
     std::vector<void (CarCameraSystem::*)()> calls;
