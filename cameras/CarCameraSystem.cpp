@@ -55,6 +55,7 @@ void CarCameraSystem::InIt(core::Vector3 offSet, platform::Transform* player, pl
 void CarCameraSystem::ChangeView() {
   // Before the car is known there are no mounts to move to.
   if (!m_Inisalized) return;
+  const bool fromHood = m_AtPos == 4;
   m_AtPos = static_cast<std::int16_t>(m_AtPos - 1);
   if (m_AtPos > m_TotalPos) {
     m_AtPos = 1;
@@ -87,6 +88,9 @@ void CarCameraSystem::ChangeView() {
   }
   // The mount's z lives on as the distance along the chase heading.
   m_OffSet.z = 0;
+  // The rig idled at the last chase marker while the camera rode the hood; the car has
+  // driven on since, and the view would sweep in from back there.
+  if (fromHood) SnapToView();
 }
 
 void CarCameraSystem::LookLeft() {

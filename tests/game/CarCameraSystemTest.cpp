@@ -184,6 +184,27 @@ TEST(CarCameraSystem, HoodLooksTurnTheCameraOnItsMountAndLeaveTheRigAlone) {
   }
 }
 
+// While the camera rides the hood the rig idles where the last chase view left it; the next
+// chase view starts behind the car where it is now, not sweeping in from back there.
+TEST(CarCameraSystem, LeavingTheHoodViewStartsTheChaseViewBehindTheCarAsItIsNow) {
+  CarCameraRig r;
+  r.Start();
+  r.world.RunPhysicsSteps(30);
+  r.rig->ChangeView();
+  r.rig->ChangeView();
+  ASSERT_EQ(r.rig->AtPos(), 4);
+  r.car->transform().SetPosition({0, 0, 40});  // driven on in the hood view
+  r.world.RunPhysicsSteps(5);
+
+  r.rig->ChangeView();
+  ASSERT_EQ(r.rig->AtPos(), 3);
+  const Vector3 behind{0, 3, 40 - 7};  // the third mount: 3 up, 7 back
+  ExpectNear(r.rigObject->transform().position(), behind);
+  EXPECT_EQ(r.camera->transform().parent(), &r.rigObject->transform());
+  r.world.RunPhysicsSteps(5);
+  ExpectNear(r.rigObject->transform().position(), behind, 0.05f);
+}
+
 TEST(CarCameraSystem, ClipCheckKeepsTheMarkerOnTheCarsSideOfAWallAndNothingElse) {
   struct Case {
     const char* what;
