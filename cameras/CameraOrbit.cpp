@@ -1,5 +1,6 @@
 #include "cameras/CameraOrbit.h"
 
+#include "cameras/DragAxis.h"
 #include "core/Mathf.h"
 #include "core/Quaternion.h"
 #include "platform/Engine.h"
@@ -16,8 +17,8 @@ void CameraOrbit::Update() {
   if (!target) return;
   // Released input counts as still: the camera coasts down and stops instead of turning on.
   if (canRotate) {
-    mouseX = engine().input().GetAxis("Mouse X");
-    mouseY = engine().input().GetAxis("Mouse Y");
+    mouseX = DragAxis(engine().input(), "Mouse X", rotatingPointer);
+    mouseY = DragAxis(engine().input(), "Mouse Y", rotatingPointer);
   } else {
     mouseX = 0;
     mouseY = 0;

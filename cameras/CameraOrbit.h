@@ -4,6 +4,7 @@
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Transform.h"
+#include "platform/ui/PointerEventData.h"
 
 /// A camera that circles a target as the player drags on its rotate area, coasts on after
 /// the finger lifts and comes to rest, within a pitch range and a distance range. Every
@@ -16,6 +17,7 @@ class CameraOrbit : public platform::Component {
 
  private:
   bool canRotate = false;
+  int rotatingPointer = platform::PointerEventData::kMousePointerId;  // what holds the rotate area
   float mouseX = 0;
   float mouseY = 0;
 
@@ -47,8 +49,13 @@ class CameraOrbit : public platform::Component {
  public:
   core::Vector3 startRotation;  ///< Euler angles of the camera at start (degrees)
 
-  // Bound to the pointer-down and pointer-up events of the rotate area.
-  void PointerDown() { canRotate = true; }
+  // Bound to the pointer-down and pointer-up events of the rotate area. Given a finger's id,
+  // the camera turns with that finger alone.
+  void PointerDown() { PointerDown(platform::PointerEventData::kMousePointerId); }
+  void PointerDown(int pointerId) {
+    canRotate = true;
+    rotatingPointer = pointerId;
+  }
   void PointerUp() { canRotate = false; }
 
   float XVelocity() const { return xVelocity; }

@@ -47,11 +47,18 @@ void OrbitCamera::LateUpdate() {
   const platform::Input& input = engine().input();
   float dx = input.GetAxis("Mouse X");
   float dy = input.GetAxis("Mouse Y");
-  if (input.touchCount() > 0 && isRotating) {
+  bool dragging = isRotating && input.GetMouseButton(0);
+  if (isRotating && rotatingPointer != platform::PointerEventData::kMousePointerId) {
+    // The finger that went down on the rotate area, wherever it is in the order of touches.
+    const platform::Touch* finger = input.FindTouchById(rotatingPointer);
+    dragging = finger != nullptr;
+    dx = finger ? finger->deltaPosition.x : 0;
+    dy = finger ? finger->deltaPosition.y : 0;
+  } else if (input.touchCount() > 0 && isRotating) {
     dx = input.GetTouch(0).deltaPosition.x;
     dy = input.GetTouch(0).deltaPosition.y;
   }
-  if (input.GetMouseButton(0) && isRotating) {
+  if (dragging) {
     velocityX += dx * xSpeed * 0.04f;
     velocityY += dy * ySpeed * 0.02f;
     velocityX = core::Mathf::Clamp(velocityX, -maxVelocityX, maxVelocityX);

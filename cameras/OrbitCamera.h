@@ -5,6 +5,7 @@
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Transform.h"
+#include "platform/ui/PointerEventData.h"
 
 namespace platform {
 class Camera;
@@ -50,13 +51,19 @@ class OrbitCamera : public platform::Component {
  private:
   platform::Camera* _camera = nullptr;
   bool isRotating = false;
+  int rotatingPointer = platform::PointerEventData::kMousePointerId;  // what holds the rotate area
   std::vector<platform::Ref<platform::MeshRenderer>> detectedMeshRenderers;
   // The missing-target warning is written once per spell without a target, not every frame.
   bool warnedNoTarget = false;
 
  public:
-  // Bound to the pointer-down and pointer-up events of the rotate area.
-  void PointerDown() { isRotating = true; }
+  // Bound to the pointer-down and pointer-up events of the rotate area. Given a finger's id,
+  // the camera turns with that finger alone, so a thumb on the wheel or a pedal moves nothing.
+  void PointerDown() { PointerDown(platform::PointerEventData::kMousePointerId); }
+  void PointerDown(int pointerId) {
+    isRotating = true;
+    rotatingPointer = pointerId;
+  }
   void PointerUp() { isRotating = false; }
 
   static float ClampAngle(float angle, float min, float max);

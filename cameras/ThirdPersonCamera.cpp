@@ -1,5 +1,6 @@
 #include "cameras/ThirdPersonCamera.h"
 
+#include "cameras/DragAxis.h"
 #include "core/Mathf.h"
 #include "core/Quaternion.h"
 #include "platform/Engine.h"
@@ -92,14 +93,14 @@ void ThirdPersonCamera::ReadInputs() {
   if (lockHeight) {
     referenceHeight = fixedHeight;
   } else {
-    referenceHeight += input.GetAxis(verticalAxis) * verticalSensitivity * (invertY ? -1.0f : 1.0f);
+    referenceHeight += DragAxis(input, verticalAxis, readingPointer) * verticalSensitivity * (invertY ? -1.0f : 1.0f);
   }
 
   if (lockTranslation) {
     cameraTranslation = fixedTranslation;
   } else {
-    cameraTranslation +=
-        input.GetAxis(horizontalAxis) * verticalMultiplier * horizontalSensitivity * (invertX ? -1.0f : 1.0f);
+    cameraTranslation += DragAxis(input, horizontalAxis, readingPointer) * verticalMultiplier * horizontalSensitivity *
+                         (invertX ? -1.0f : 1.0f);
     // One wrap per frame is enough for a drag; exactly 360 stays.
     if (cameraTranslation > 360) {
       cameraTranslation -= 360;

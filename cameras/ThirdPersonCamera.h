@@ -11,6 +11,7 @@
 #include "core/Vector3.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "platform/ui/PointerEventData.h"
 
 namespace platform {
 class GameObject;
@@ -30,9 +31,8 @@ class Transform;
 /// keep their defaults; the scene builder sets the clipping layers through
 /// `SetAvoidClippingLayerMask`.
 ///
-/// On a touch screen the axes "Mouse X" and "Mouse Y" carry the drag of the finger that holds
-/// the pointer (the first one down), so a second finger on the rotate area, while the first
-/// holds a pedal, opens the input but does not turn the camera.
+/// Given the id of the finger that went down on the rotate area, "Mouse X" and "Mouse Y" come
+/// from that finger alone, so a thumb holding the wheel or a pedal does not turn the camera.
 class ThirdPersonCamera : public platform::Component {
  private:
   // Editor Settings. The running game is always in play mode, so `editorPreview` changes
@@ -93,12 +93,18 @@ class ThirdPersonCamera : public platform::Component {
   core::Vector3 right;
   core::Vector3 forward;
   bool warnedNoTarget = false;  // one warning per spell without a target
+  // What holds the rotate area: the mouse, or a finger by its id.
+  int readingPointer = platform::PointerEventData::kMousePointerId;
 
  public:
   bool canReadInput = false;  ///< the axes are read only while a finger holds the rotate area
 
   // Bound to the pointer-down and pointer-up events of the rotate area.
-  void OnpointerDown() { canReadInput = true; }
+  void OnpointerDown() { OnpointerDown(platform::PointerEventData::kMousePointerId); }
+  void OnpointerDown(int pointerId) {
+    canReadInput = true;
+    readingPointer = pointerId;
+  }
   void OnpointerUp() { canReadInput = false; }
 
   // Each takes effect from the next frame.

@@ -123,16 +123,19 @@ void BuildGamePlayCanvas(platform::UiFactory& ui, GameManager& level, const Play
   level.gamePlayCanvas = &canvas;
 
   // Dragging anywhere else on the screen turns the orbit rigs; the controls sit on top, so
-  // a drag that begins on a pedal or the wheel turns nothing. The ring orbit opens its input
-  // only while it is on screen, and closes it on any release.
+  // a drag that begins on a pedal or the wheel turns nothing, and the rig follows the finger
+  // that went down here, not a thumb already on the wheel. A rig opens its input only while
+  // it is on screen, so a finger held while switching to it does not turn it; any release
+  // closes it.
   GameObject& rotateArea = ui.Fill(canvas, "CameraRotateArea");
   rotateArea.AddComponent<platform::Image>().color = Color::clear();
   auto& rotate = rotateArea.AddComponent<platform::PointerEvents>();
   OrbitCamera& orbit = *rigs.orbit;
   ThirdPersonCamera& ring = *rigs.ringOrbit;
-  rotate.onPointerDown.AddListener([&orbit, &ring, &level] {
-    orbit.PointerDown();
-    if (level.CurrentCamera() == PlayCameras::kRingOrbit) ring.OnpointerDown();
+  rotate.onPointerDown.AddListener([&orbit, &ring, &level, &rotate] {
+    const int pointer = rotate.currentEvent().pointerId;
+    if (level.CurrentCamera() == PlayCameras::kOrbit) orbit.PointerDown(pointer);
+    if (level.CurrentCamera() == PlayCameras::kRingOrbit) ring.OnpointerDown(pointer);
   });
   rotate.onPointerUp.AddListener([&orbit, &ring] {
     orbit.PointerUp();

@@ -178,7 +178,7 @@ void BuildGarage(UiFactory& ui, platform::Engine& engine, MainMenuManager& menu,
   rotateArea.AddComponent<platform::Image>().color = Color::clear();
   auto& rotate = rotateArea.AddComponent<platform::PointerEvents>();
   CameraOrbit& orbit = *corner.orbit;
-  rotate.onPointerDown.AddListener([&orbit] { orbit.PointerDown(); });
+  rotate.onPointerDown.AddListener([&orbit, &rotate] { orbit.PointerDown(rotate.currentEvent().pointerId); });
   rotate.onPointerUp.AddListener([&orbit] { orbit.PointerUp(); });
 
   menu_page::Heading(ui, canvas, "GARAGE");

@@ -21,6 +21,13 @@ const Touch& Input::GetTouch(int index) const {
   return touches_[static_cast<std::size_t>(index)].touch;
 }
 
+const Touch* Input::FindTouchById(int fingerId) const {
+  for (const TrackedTouch& t : touches_) {
+    if (t.touch.fingerId == fingerId) return &t.touch;
+  }
+  return nullptr;
+}
+
 bool Input::GetMouseButton(int button) const {
   return button >= 0 && button < kMouseButtonCount && buttonHeld_[static_cast<std::size_t>(button)];
 }

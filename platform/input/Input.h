@@ -63,6 +63,8 @@ class Input {
   int touchCount() const { return static_cast<int>(touches_.size()); }
   /// `index` from 0 to touchCount() - 1.
   const Touch& GetTouch(int index) const;
+  /// The touch of the finger with this id, or nullptr when that finger is not on the screen.
+  const Touch* FindTouchById(int fingerId) const;
 
   // The primary pointer.
   core::Vector2 mousePosition() const { return pointer_; }

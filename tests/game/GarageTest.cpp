@@ -405,6 +405,33 @@ TEST_F(Garage, ADragOnTheFreeAreaTurnsTheViewAndADragFromAControlOrPanelDoesNot)
   EXPECT_NE(Find("GarageCanvas"), nullptr) << "nor one off the back button";
 }
 
+// A finger resting on a panel does not stop a second finger from turning the view: the view
+// follows the finger that went down on the free area, by as much as that drag alone turns it.
+TEST_F(Garage, ASecondFingerOnTheFreeAreaTurnsTheViewWhileTheFirstRestsOnAPanel) {
+  Open();
+  float before = Yaw();
+  Drag(FreePoint(), {-300, 0});
+  const float alone = Mathf::DeltaAngle(before, Yaw());
+  ASSERT_GT(std::abs(alone), 20);
+
+  const core::Vector2 panel = platform::UiTestDriver::CenterOf(Widget("CarStats"));
+  const core::Vector2 free = FreePoint();
+  before = Yaw();
+  world->input().TouchBegin(0, panel);
+  world->RunFrame();
+  world->input().TouchBegin(1, free);
+  world->RunFrame();
+  constexpr int kSteps = 6;
+  for (int i = 1; i <= kSteps; ++i) {
+    world->input().TouchMove(1, free + core::Vector2{-300, 0} * (static_cast<float>(i) / kSteps));
+    world->RunFrame();
+  }
+  world->input().TouchEnd(1, free + core::Vector2{-300, 0});
+  world->input().TouchEnd(0, panel);
+  world->AdvanceGameTime(2);
+  EXPECT_NEAR(Mathf::DeltaAngle(before, Yaw()), alone, 0.01);
+}
+
 // Wherever the player drags the view, up, down or round, the car stays on the screen, in a
 // landscape and in a portrait phone.
 TEST_F(Garage, TheCarStaysInViewWhereverTheViewIsDragged) {

@@ -11,6 +11,7 @@
 #include "cameras/CarCameraSystem.h"
 #include "cameras/OrbitCamera.h"
 #include "cameras/ThirdPersonCamera.h"
+#include "core/Mathf.h"
 #include "level/Autopilot.h"
 #include "level/CameraSightCheck.h"
 #include "level/CarCameraSystemHost.h"
@@ -92,7 +93,63 @@ struct PlayCamerasFixture : ::testing::Test {
     input.TouchEnd(0, start + pixels);
     world->RunFrames(30);
   }
+  Vector2 FreeScreen() {
+    return {static_cast<float>(world->engine().screen().width) * 0.5f,
+            static_cast<float>(world->engine().screen().height) * 0.55f};
+  }
+  /// The thumb (finger 0) goes down on the steering wheel, then a second finger (finger 1) on
+  /// the free screen; over a few frames the thumb moves by `thumb` and the second finger by
+  /// `second`, then both lift and the view is left to settle.
+  void WheelAndFreeScreen(Vector2 thumb, Vector2 second) {
+    platform::ScriptedInputSource& input = world->input();
+    const Vector2 wheel = platform::UiTestDriver::CenterOf(Widget("SteeringWheel"));
+    const Vector2 free = FreeScreen();
+    input.TouchBegin(0, wheel);
+    world->RunFrame();
+    input.TouchBegin(1, free);
+    world->RunFrame();
+    constexpr int kSteps = 6;
+    for (int i = 1; i <= kSteps; ++i) {
+      const float share = static_cast<float>(i) / kSteps;
+      input.TouchMove(0, wheel + thumb * share);
+      input.TouchMove(1, free + second * share);
+      world->RunFrame();
+    }
+    input.TouchEnd(1, free + second);
+    input.TouchEnd(0, wheel + thumb);
+    world->RunFrames(30);
+  }
+  /// The same drag with the mouse: button down on the free screen, moved, released.
+  void MouseDrag(Vector2 pixels) {
+    platform::ScriptedInputSource& input = world->input();
+    const Vector2 start = FreeScreen();
+    input.PointerMove(start);  // a mouse comes to the spot before it presses there
+    world->RunFrame();
+    input.PointerDown(start);
+    world->RunFrame();
+    constexpr int kSteps = 6;
+    for (int i = 1; i <= kSteps; ++i) {
+      input.PointerMove(start + pixels * (static_cast<float>(i) / kSteps));
+      world->RunFrame();
+    }
+    input.PointerUp(start + pixels);
+    world->RunFrames(30);
+  }
+  /// Where a drag has left a rig: the orbit's yaw and pitch, the ring's angle round the car
+  /// and its height (degrees, metres).
+  Vector2 Pose(int rig) {
+    if (rig == PlayCameras::kOrbit) return {level().cameraOrbit->Yaw(), level().cameraOrbit->Pitch()};
+    return {ringRig().CameraTranslation(), ringRig().ReferenceHeight()};
+  }
+  /// How far a drag moved a rig from `before`, the angle taken the short way round.
+  Vector2 Turned(int rig, Vector2 before) {
+    const Vector2 now = Pose(rig);
+    return {core::Mathf::DeltaAngle(before.x, now.x), now.y - before.y};
+  }
 };
+
+constexpr int kOrbitRigs[] = {PlayCameras::kOrbit, PlayCameras::kRingOrbit};
+int OtherOrbitRig(int rig) { return rig == PlayCameras::kOrbit ? PlayCameras::kRingOrbit : PlayCameras::kOrbit; }
 
 // The camera button cycles the five rigs in their order, one camera on at a time, and the
 // choice outlives the scene: the next level starts with the rig last chosen.
@@ -369,6 +426,101 @@ TEST_F(PlayCamerasFixture, OnlyDragsThatBeginOnTheFreeScreenTurnTheOrbitRigs) {
       EXPECT_EQ(ringTurned, start.turns && rig == PlayCameras::kRingOrbit) << "rig " << rig << ", from " << start.name;
       EXPECT_FALSE(ringRig().canReadInput) << "every release closes the ring's input";
     }
+  }
+}
+
+// With the left thumb steering and a finger of the other hand resting on the free screen,
+// the wheel's movement turns neither orbit rig: the rigs follow the finger that went down on
+// their rotate area, not the first finger on the screen.
+TEST_F(PlayCamerasFixture, AThumbSteeringWhileASecondFingerRestsOnTheFreeScreenTurnsNeitherRig) {
+  for (const int rig : kOrbitRigs) {
+    SCOPED_TRACE(rig);
+    Load();
+    ChooseRig(rig);
+    const Vector2 before = Pose(rig);
+    const Vector2 beforeOther = Pose(OtherOrbitRig(rig));
+    WheelAndFreeScreen({200, 40}, {0, 0});
+    EXPECT_NEAR(Turned(rig, before).x, 0, 1e-3);
+    EXPECT_NEAR(Turned(rig, before).y, 0, 1e-3);
+    EXPECT_NEAR(Turned(OtherOrbitRig(rig), beforeOther).x, 0, 1e-3);
+  }
+}
+
+// The second finger dragging on the free screen while the thumb works the wheel turns the rig
+// on screen exactly as the same drag with one finger alone does; the thumb adds nothing and
+// the rig off screen stays put.
+TEST_F(PlayCamerasFixture, ASecondFingerOnTheFreeScreenTurnsTheRigOnScreenByItsOwnMovement) {
+  const Vector2 drag{240, 30};
+  for (const int rig : kOrbitRigs) {
+    SCOPED_TRACE(rig);
+    Load();
+    ChooseRig(rig);
+    Vector2 before = Pose(rig);
+    Drag(FreeScreen(), drag);
+    const Vector2 alone = Turned(rig, before);
+    ASSERT_GT(std::abs(alone.x), 10) << "a long drag swings the rig well round";
+    // The ring keeps the feel of the pointer axes: 0.3 of a degree round the car a pixel, as
+    // the play scene tunes it.
+    if (rig == PlayCameras::kRingOrbit) {
+      EXPECT_NEAR(alone.x, 0.3f * drag.x, 1e-2);
+    }
+
+    Load();
+    ChooseRig(rig);
+    before = Pose(rig);
+    const Vector2 beforeOther = Pose(OtherOrbitRig(rig));
+    WheelAndFreeScreen({-200, -40}, drag);
+    EXPECT_NEAR(Turned(rig, before).x, alone.x, 1e-3);
+    EXPECT_NEAR(Turned(rig, before).y, alone.y, 1e-3);
+    EXPECT_NEAR(Turned(OtherOrbitRig(rig), beforeOther).x, 0, 1e-3);
+  }
+}
+
+// A mouse drag on the free screen turns the rig on screen as it always has: the ring by 0.3 of
+// a degree a pixel, the orbit by what a finger's drag a tenth as long gives (the mouse reads the
+// pointer axes, a tenth of a pixel each; a finger reads its pixels).
+TEST_F(PlayCamerasFixture, AMouseDragOnTheFreeScreenStillTurnsTheRigOnScreen) {
+  Load();
+  ChooseRig(PlayCameras::kOrbit);
+  Vector2 before = Pose(PlayCameras::kOrbit);
+  Drag(FreeScreen(), {24, 0});
+  const float fingerTurn = Turned(PlayCameras::kOrbit, before).x;
+  ASSERT_GT(std::abs(fingerTurn), 1);
+
+  Load();
+  ChooseRig(PlayCameras::kOrbit);
+  before = Pose(PlayCameras::kOrbit);
+  MouseDrag({240, 0});
+  EXPECT_NEAR(Turned(PlayCameras::kOrbit, before).x, fingerTurn, 1e-3);
+
+  ChooseRig(PlayCameras::kRingOrbit);
+  before = Pose(PlayCameras::kRingOrbit);
+  MouseDrag({-90, 0});
+  EXPECT_NEAR(Turned(PlayCameras::kRingOrbit, before).x, 0.3f * -90, 1e-2);
+}
+
+// A finger already resting on the free screen when the player switches to an orbit rig (with
+// another finger on the camera button) does not turn it: the rig opens its input only on a
+// press that lands while it is on screen.
+TEST_F(PlayCamerasFixture, AFingerHeldWhileSwitchingToAnOrbitRigDoesNotTurnIt) {
+  for (const int rig : kOrbitRigs) {
+    SCOPED_TRACE(rig);
+    Load();
+    ChooseRig(rig - 1);
+    platform::ScriptedInputSource& input = world->input();
+    const Vector2 free = FreeScreen();
+    input.TouchBegin(0, free);
+    world->RunFrame();
+    platform::UiTestDriver(world->engine()).Tap(1, Widget("CameraButton"));
+    ASSERT_EQ(level().CurrentCamera(), rig);
+    const Vector2 before = Pose(rig);
+    for (int i = 1; i <= 6; ++i) {
+      input.TouchMove(0, free + Vector2{40.0f * i, 0});
+      world->RunFrame();
+    }
+    EXPECT_NEAR(Turned(rig, before).x, 0, 1e-3);
+    input.TouchEnd(0, free + Vector2{240, 0});
+    world->RunFrame();
   }
 }
 
