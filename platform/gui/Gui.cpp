@@ -52,7 +52,8 @@ Gui::Gui(Engine& engine) : engine_(engine), skin_(GuiSkin::FromTheme()) {}
 Gui::~Gui() = default;
 
 int Gui::RoundHalfToEven(float value) {
-  const double v = static_cast<double>(value);
+  if (!std::isfinite(value)) return 0;
+  const double v = std::clamp(static_cast<double>(value), -2147483648.0, 2147483647.0);
   const double below = std::floor(v);
   const double part = v - below;
   double rounded = below;
@@ -311,6 +312,7 @@ void Gui::Record(Drawn::Kind kind, const Rect& absolute, std::string_view text, 
   drawn.held = held;
   const Color face = held ? style.activeBackground : hovered ? style.hoverBackground : style.normalBackground;
   RecordFace(absolute, face, style.cornerRadius);
+  if (absolute.width <= 0.0f || absolute.height <= 0.0f) return;  // not laid out (the calls changed)
   RecordText(Inset(absolute, style.padding), text, style, style.alignment);
 }
 

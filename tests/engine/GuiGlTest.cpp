@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -173,6 +174,43 @@ TEST_F(GuiGlTest, CoinLabelPadAndWindowLandWhereTheyAreDrawn) {
   for (const auto& cell : cells) {
     EXPECT_GT(pixels.At(cell[0], cell[1])[0], 200) << "a light arrow in the middle of " << cell[0] << "," << cell[1];
     EXPECT_LT(pixels.At(cell[0] - 55, cell[1] - 55)[0], 160) << "the button's face around it";
+  }
+}
+
+// Word wrap keeps a long caption inside its label's width, on more lines; without it the
+// line runs past the label's edge.
+TEST_F(GuiGlTest, WordWrapKeepsTextInsideItsWidth) {
+  bool wrap = true;
+  const Rect label{100, 100, 240, 300};
+  Draw([&](Gui& gui) {
+    GuiStyle style;
+    style.fontSize = 32;
+    style.wordWrap = wrap;
+    gui.Label(label, "Game Over. Want to play again?", style);
+  });
+  for (const bool wrapped : {true, false}) {
+    SCOPED_TRACE(wrapped ? "wrapped" : "one line");
+    wrap = wrapped;
+    const Pixels pixels = Frame();
+    int right = 0, left = kWidth, rows = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      bool inked = false;
+      for (int x = 0; x < kWidth; ++x) {
+        if (pixels.At(x, y)[0] < 128) continue;
+        inked = true;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+      rows += inked ? 1 : 0;
+    }
+    EXPECT_GE(left, 100);
+    if (wrapped) {
+      EXPECT_LE(right, 340) << "inside the label";
+      EXPECT_GT(rows, 32 * 2) << "on three lines or more";
+    } else {
+      EXPECT_GT(right, 340) << "past the label's edge";
+      EXPECT_LT(rows, 40) << "on one line";
+    }
   }
 }
 

@@ -257,6 +257,33 @@ TEST_F(GuiTest, AFingerKeepsItsRepeatButtonWhileAnotherFingerMovesOrLifts) {
   EXPECT_FALSE(pad.passes.back().second.right);
 }
 
+// The pad hidden for a frame (the game-over window) forgets the finger that was on it:
+// shown again, it waits for a new press.
+TEST_F(GuiTest, AButtonNotDrawnForAFrameForgetsItsPress) {
+  bool shown = true;
+  Probe([&](Gui& gui) {
+    if (shown) pad.Draw(gui, W(), H());
+  });
+  Frame();
+  const core::Vector2 up = MiddleOf("▲");
+  input.TouchBegin(0, up);
+  Frame();
+  ASSERT_TRUE(pad.passes.back().second.up);
+  shown = false;
+  Frame();
+  shown = true;
+  for (int frame = 0; frame < 3; ++frame) {
+    input.TouchMove(0, {up.x + static_cast<float>(frame), up.y});
+    Frame();
+    EXPECT_FALSE(pad.passes.back().second.up);
+  }
+  input.TouchEnd(0, up);
+  Frame();
+  input.TouchBegin(1, up);
+  Frame();
+  EXPECT_TRUE(pad.passes.back().second.up) << "a new press holds it again";
+}
+
 // A plain button answers true once, on the frame its pointer lifts over it, and only if
 // that pointer went down on it.
 TEST_F(GuiTest, ButtonFiresOnceOnReleaseOverItOnly) {
