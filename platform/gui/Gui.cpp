@@ -18,6 +18,23 @@ constexpr float kLineHeightShare = 1.25f;
 // A window's title strip is at least this many times its title's type size.
 constexpr float kTitleStripShare = 1.6f;
 
+// The game's font holds Latin-1 only; the pad's arrow characters are drawn as the theme's
+// triangle shape ("Play" points right), turned anticlockwise to point their way.
+struct ShapeGlyph {
+  std::string_view text;
+  float degrees;
+};
+constexpr ShapeGlyph kShapeGlyphs[] = {
+    {"▶", 0}, {"►", 0}, {"▲", 90}, {"◀", 180}, {"◄", 180}, {"▼", -90},
+};
+
+const ShapeGlyph* ShapeGlyphFor(std::string_view text) {
+  for (const ShapeGlyph& glyph : kShapeGlyphs) {
+    if (glyph.text == text) return &glyph;
+  }
+  return nullptr;
+}
+
 std::size_t CodePoints(std::string_view text) {
   return static_cast<std::size_t>(
       std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
@@ -35,7 +52,8 @@ Gui::Gui(Engine& engine) : engine_(engine), skin_(GuiSkin::FromTheme()) {}
 Gui::~Gui() = default;
 
 int Gui::RoundHalfToEven(float value) {
-  const double v = static_cast<double>(value);
+  if (!std::isfinite(value)) return 0;
+  const double v = std::clamp(static_cast<double>(value), -2147483648.0, 2147483647.0);
   const double below = std::floor(v);
   const double part = v - below;
   double rounded = below;
@@ -294,6 +312,7 @@ void Gui::Record(Drawn::Kind kind, const Rect& absolute, std::string_view text, 
   drawn.held = held;
   const Color face = held ? style.activeBackground : hovered ? style.hoverBackground : style.normalBackground;
   RecordFace(absolute, face, style.cornerRadius);
+  if (absolute.width <= 0.0f || absolute.height <= 0.0f) return;  // not laid out (the calls changed)
   RecordText(Inset(absolute, style.padding), text, style, style.alignment);
 }
 
@@ -312,6 +331,24 @@ void Gui::RecordFace(const Rect& absolute, Color color, float radius) {
 
 void Gui::RecordText(const Rect& absolute, std::string_view text, const GuiStyle& style, TextAnchor alignment) {
   if (text.empty() || style.textColor.a <= 0.0f) return;
+  if (const ShapeGlyph* glyph = ShapeGlyphFor(text)) {
+    // A square of the type size, placed in the rectangle as the alignment places text.
+    const float side = std::min({static_cast<float>(ResolvedFontSize(style)), absolute.width, absolute.height});
+    const int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
+    const Rect square{absolute.x + (absolute.width - side) * 0.5f * static_cast<float>(column),
+                      absolute.y + (absolute.height - side) * 0.5f * static_cast<float>(row), side, side};
+    if (facesUsed_ == faces_.size()) faces_.emplace_back();
+    Image& shape = faces_[facesUsed_++];
+    shape.sprite = "Play";
+    shape.color = style.textColor;
+    RenderFrame::UiDraw draw;
+    draw.image = &shape;
+    draw.rect = ToScreen(square);
+    draw.color = style.textColor;
+    draw.degrees = glyph->degrees;
+    drawList().push_back(draw);
+    return;
+  }
   if (textsUsed_ == texts_.size()) texts_.emplace_back();
   platform::Text& label = texts_[textsUsed_++];
   label.text = std::string(text);

@@ -68,12 +68,14 @@ void GuiPointers::Update(const Input& input, float screenHeight, const std::vect
   for (Hold& hold : holds_) {
     hold.over = false;
     if (!hold.id.valid()) continue;
-    for (const Target& target : targets) {
-      if (target.id == hold.id) {
-        hold.over = target.rect.Contains(hold.position);
-        break;
-      }
+    const auto shown = std::find_if(targets.begin(), targets.end(), [&](const Target& t) { return t.id == hold.id; });
+    if (shown == targets.end()) {
+      // A control that was not drawn (hidden, or its component gone) forgets its press;
+      // drawing it again does not revive it.
+      hold.state = State::Cancelled;
+      continue;
     }
+    hold.over = shown->rect.Contains(hold.position);
   }
   mouse_ = mouse;
   mouseFree_ = touches == 0 && !input.GetMouseButton(0) && !isCovered(input.mousePosition());

@@ -17,7 +17,8 @@ class Input;
 ///
 /// A press goes to the topmost target under it among the last frame's (what the player
 /// saw), and stays with that control until its pointer lifts or is cancelled, whatever
-/// other pointers do. Positions are GUI pixels (top-left, y down).
+/// other pointers do, or until a frame does not draw the control. Positions are GUI
+/// pixels (top-left, y down).
 class GuiPointers {
  public:
   static constexpr int kMouse = -1;
