@@ -107,7 +107,7 @@ void BuildBallScene(platform::Engine& engine) {
   camera.transform().SetPosition(kCameraStart);
   camera.transform().LookAt({0, 0, 0});
   auto& view = camera.AddComponent<platform::Camera>();
-  view.backgroundColor = {0.12f, 0.14f, 0.2f, 1};
+  view.backgroundColor = {0.62f, 0.72f, 0.82f, 1};  // a pale sky, so the dark GUI window stands out
   camera.AddComponent<CameraController>().Ball = &ball;
 
   engine.CreateObject("Back To Menu").AddComponent<BackToMenu>();

@@ -27,7 +27,7 @@ for name in chase orbit high car-system ring-orbit; do
 done
 # The ball scene on its way to the third pickup, and its game-over window.
 shot ball-playing.png --scene 3 --autopilot --frames 420
-shot ball-game-over.png --scene 3 --autopilot --frames 1500
+shot ball-game-over.png --scene 3 --autopilot --frames 1200
 # The boot screen, and the consent form over it at the first start before the simulated
 # viewer answers.
 shot consent-form.png --scene 0 --frames 90
