@@ -21,7 +21,7 @@ class BallController;
 /// Known limits: it steers straight at each pickup and does not plan round anything.
 class BallAutopilot : public platform::Component {
  public:
-  float cruiseSpeed = 3.0f;      ///< highest speed it rolls at along each axis (m/s)
+  float cruiseSpeed = 2.5f;      ///< highest speed it rolls at along each axis (m/s)
   float slowingDistance = 3.0f;  ///< from this far off the wanted speed falls to nothing (m)
   float speedSlack = 0.15f;      ///< the wanted speed may be missed by this much before a press (m/s)
   double timeLimit = 120;        ///< game time it tries for (s)

@@ -21,7 +21,7 @@ class Rigidbody;
 /// the GUI has seen the release.
 class BallController : public platform::Component {
  public:
-  float Speed = 4.5f;  ///< force per unit of pad input (N)
+  float Speed = 6.0f;  ///< force per unit of pad input (N)
   int coinCount = 0;   ///< pickups collected since the scene started; never reset
   platform::Ref<platform::Rigidbody> rb;
   float horizontalMovement = 0;         ///< pad input on x for the coming physics steps: -1, 0 or +1

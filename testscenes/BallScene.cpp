@@ -90,8 +90,8 @@ GameObject& BuildBall(platform::Engine& engine) {
   auto& body = ball.AddComponent<platform::Rigidbody>();
   body.SetMass(1);
   // A little rolling loss, so a ball let go comes to rest instead of crossing the floor.
-  body.drag = 0.3f;
-  body.angularDrag = 0.3f;
+  body.drag = 1.5f;
+  body.angularDrag = 1.5f;
   ball.AddComponent<BallController>();
   return ball;
 }

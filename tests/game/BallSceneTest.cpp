@@ -146,6 +146,12 @@ TEST_F(BallScene, OneSecondOfAPadDirectionRollsTheBallOneOrTwoLengths) {
   EXPECT_LT(rolled, 2.0f);
   EXPECT_NEAR(end.x, start.x, 0.01f) << "straight ahead, nothing sideways";
   RecordProperty("metres_rolled_in_one_second", std::to_string(rolled));
+  // Let go, it rolls on a little and comes to rest well short of the far wall.
+  world->AdvanceGameTime(5.0);
+  const float atRest = ball().transform().position().z - start.z;
+  EXPECT_LT(ball().rb->velocity().magnitude(), 0.01f);
+  EXPECT_LT(atRest, 4.0f);
+  RecordProperty("metres_rolled_until_at_rest", std::to_string(atRest));
 }
 
 struct FrameRateCase {
@@ -155,6 +161,7 @@ struct FrameRateCase {
 
 // Frames at 60, 30 and 20 per second: one step every frame or so, or two steps in some frames.
 TEST_F(BallScene, HoldingPushesEveryPhysicsStepAndReleasingStopsOnTheNext) {
+  constexpr std::size_t kSteps = 25;
   for (const FrameRateCase& rate :
        {FrameRateCase{"60 Hz", 1.0 / 60}, FrameRateCase{"30 Hz", 1.0 / 30}, FrameRateCase{"20 Hz", 1.0 / 20}}) {
     SCOPED_TRACE(rate.name);
@@ -165,9 +172,9 @@ TEST_F(BallScene, HoldingPushesEveryPhysicsStepAndReleasingStopsOnTheNext) {
 
     world->input().TouchBegin(0, up);
     engine().RunFrame(rate.frameSeconds);  // the GUI sees the finger at the end of this frame
+    // Half a second of steps, well short of the speed at which drag would match the push.
     probe.z.clear();
-    for (int frame = 0; frame < 30; ++frame) engine().RunFrame(rate.frameSeconds);
-    ASSERT_GT(probe.z.size(), 10u);
+    while (probe.z.size() < kSteps) engine().RunFrame(rate.frameSeconds);
     for (std::size_t step = 1; step < probe.z.size(); ++step) {
       EXPECT_GT(probe.z[step], probe.z[step - 1]) << "step " << step << " was not pushed";
     }
@@ -175,8 +182,7 @@ TEST_F(BallScene, HoldingPushesEveryPhysicsStepAndReleasingStopsOnTheNext) {
     world->input().TouchEnd(0, up);
     engine().RunFrame(rate.frameSeconds);  // the GUI sees the finger lift
     probe.z.clear();
-    for (int frame = 0; frame < 30; ++frame) engine().RunFrame(rate.frameSeconds);
-    ASSERT_GT(probe.z.size(), 10u);
+    while (probe.z.size() < kSteps) engine().RunFrame(rate.frameSeconds);
     for (std::size_t step = 1; step < probe.z.size(); ++step) {
       EXPECT_LE(probe.z[step], probe.z[step - 1]) << "step " << step << " was pushed after the release";
     }
@@ -188,7 +194,11 @@ TEST_F(BallScene, AFingerHoldingOneButtonKeepsPushingWhileAnotherComesAndGoes) {
   Hold(kUp, 0);
   Hold(kRight, 1);
   world->AdvanceGameTime(0.5);
-  Release(kRight, 1);
+  // The second finger slides off its button and lifts somewhere else.
+  world->input().TouchMove(1, {900, 300});
+  world->RunFrame();
+  world->input().TouchEnd(1, {900, 300});
+  world->RunFrame();
   const float zBefore = ball().rb->velocity().z;
   world->AdvanceGameTime(0.5);
   EXPECT_GT(ball().rb->velocity().z, zBefore) << "the first finger still holds ▲";
