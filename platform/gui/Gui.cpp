@@ -169,9 +169,12 @@ Rect Gui::Window(int id, const Rect& rect, const std::function<void(int)>& conte
     titleDrawn.alignment = style.alignment;
     titleDrawn.textColor = style.textColor;
     titleDrawn.wordWrap = style.wordWrap;
-    // The title sits in the strip's middle row, keeping the style's left, centre or right.
+    // One line of title sits in the middle of the strip; a title wrapped onto more lines
+    // grows down from there. The style's left, centre or right is kept.
+    const float inset = std::max(0.0f, (strip - titleSize * kLineHeightShare) * 0.5f);
+    const Rect titleRect{stripRect.x, absolute.y + inset, stripRect.width, std::max(0.0f, absolute.height - inset)};
     const int column = static_cast<int>(style.alignment) % 3;
-    RecordText(stripRect, title, style, static_cast<TextAnchor>(3 + column));
+    RecordText(titleRect, title, style, static_cast<TextAnchor>(column));
   }
   const int savedOrdinal = ordinal_;
   ordinal_ = 0;
