@@ -95,7 +95,7 @@ void Gui::SetOwner(const void* owner) {
   // Whatever the last component left open closes with it.
   scopes_.resize(1);
   CloseLayoutTo(0);
-  scopes_[0] = Scope{{0, 0}, {0, 0, screenWidth_, screenHeight_}, -1, 0};
+  scopes_[0] = Scope{{0, 0}, {0, 0, screenWidth_, screenHeight_}, -1, 0, false};
   owner_ = owner;
   ordinal_ = 0;
   windowDepth_ = 0;
@@ -180,7 +180,7 @@ Rect Gui::Window(int id, const Rect& rect, const std::function<void(int)>& conte
   ordinal_ = 0;
   const Rect inside = Inset({absolute.x, absolute.y + strip, absolute.width, absolute.height - strip},
                             {style.padding.left, style.padding.right, 0, style.padding.bottom});
-  scopes_.push_back(Scope{{absolute.x, absolute.y}, inside, id, LayoutDepth()});
+  scopes_.push_back(Scope{{absolute.x, absolute.y}, inside, id, LayoutDepth(), false});
   if (contents) contents(id);
   CloseLayoutTo(scopes_.back().layoutBase);
   scopes_.pop_back();
@@ -226,11 +226,11 @@ void Gui::EnsureLayoutOpen() {
 void Gui::BeginArea(const Rect& rect) {
   const Rect absolute = Absolute(rect);
   OpenNode(GuiLayout::Kind::Area, absolute);
-  scopes_.push_back(Scope{{absolute.x, absolute.y}, absolute, scopes_.back().window, LayoutDepth()});
+  scopes_.push_back(Scope{{absolute.x, absolute.y}, absolute, scopes_.back().window, LayoutDepth(), true});
 }
 
 void Gui::EndArea() {
-  if (scopes_.size() <= 1) return;  // no area open: nothing to end
+  if (!scopes_.back().area) return;  // no area open here: nothing to end
   CloseLayoutTo(scopes_.back().layoutBase);
   CloseNode();
   scopes_.pop_back();
