@@ -381,6 +381,34 @@ TEST_F(GuiTest, ButtonFiresOnceOnReleaseOverItOnly) {
   }
 }
 
+// A button's face: at rest, lighter under a mouse, darker while held. A phone's pointer
+// stays where the last finger lifted, so without a mouse nothing hovers.
+TEST_F(GuiTest, ButtonFaceShowsRestHoverAndHeld) {
+  const Rect rect{100, 100, 200, 80};
+  Probe([&](Gui& gui) { gui.RepeatButton(rect, "Go", gui.skin().button); });
+  const GuiStyle& style = engine.gui().skin().button;
+  auto face = [&]() -> Color {
+    for (const RenderFrame::UiDraw& draw : LastFrame().gui) {
+      if (draw.image) return draw.color;
+    }
+    return Color::clear();
+  };
+  world.RunFrame();
+  EXPECT_EQ(face(), style.normalBackground);
+  input.PointerMove(Middle(rect));
+  world.RunFrame();
+  EXPECT_EQ(face(), style.hoverBackground);
+  input.PointerDown(Middle(rect));
+  world.RunFrames(2);
+  EXPECT_EQ(face(), style.activeBackground);
+  input.PointerUp(Middle(rect));
+  input.SetMousePresent(false);
+  world.RunFrames(2);
+  EXPECT_EQ(face(), style.normalBackground);
+  EXPECT_NE(style.hoverBackground, style.normalBackground);
+  EXPECT_NE(style.activeBackground, style.normalBackground);
+}
+
 // The game-over window of the ball scene: its contents are placed from its own top-left
 // corner, it hands back its rectangle, its title sits in its top strip, and a press on a
 // button inside it reaches that button.
