@@ -95,7 +95,7 @@ void Gui::SetOwner(const void* owner) {
   // Whatever the last component left open closes with it.
   scopes_.resize(1);
   CloseLayoutTo(0);
-  scopes_[0] = Scope{{0, 0}, {0, 0, screenWidth_, screenHeight_}, -1, 0};
+  scopes_[0] = Scope{{0, 0}, {0, 0, screenWidth_, screenHeight_}, -1, 0, false};
   owner_ = owner;
   ordinal_ = 0;
   windowDepth_ = 0;
@@ -169,15 +169,18 @@ Rect Gui::Window(int id, const Rect& rect, const std::function<void(int)>& conte
     titleDrawn.alignment = style.alignment;
     titleDrawn.textColor = style.textColor;
     titleDrawn.wordWrap = style.wordWrap;
-    // The title sits in the strip's middle row, keeping the style's left, centre or right.
+    // One line of title sits in the middle of the strip; a title wrapped onto more lines
+    // grows down from there. The style's left, centre or right is kept.
+    const float inset = std::max(0.0f, (strip - titleSize * kLineHeightShare) * 0.5f);
+    const Rect titleRect{stripRect.x, absolute.y + inset, stripRect.width, std::max(0.0f, absolute.height - inset)};
     const int column = static_cast<int>(style.alignment) % 3;
-    RecordText(stripRect, title, style, static_cast<TextAnchor>(3 + column));
+    RecordText(titleRect, title, style, static_cast<TextAnchor>(column));
   }
   const int savedOrdinal = ordinal_;
   ordinal_ = 0;
   const Rect inside = Inset({absolute.x, absolute.y + strip, absolute.width, absolute.height - strip},
                             {style.padding.left, style.padding.right, 0, style.padding.bottom});
-  scopes_.push_back(Scope{{absolute.x, absolute.y}, inside, id, LayoutDepth()});
+  scopes_.push_back(Scope{{absolute.x, absolute.y}, inside, id, LayoutDepth(), false});
   if (contents) contents(id);
   CloseLayoutTo(scopes_.back().layoutBase);
   scopes_.pop_back();
@@ -223,11 +226,11 @@ void Gui::EnsureLayoutOpen() {
 void Gui::BeginArea(const Rect& rect) {
   const Rect absolute = Absolute(rect);
   OpenNode(GuiLayout::Kind::Area, absolute);
-  scopes_.push_back(Scope{{absolute.x, absolute.y}, absolute, scopes_.back().window, LayoutDepth()});
+  scopes_.push_back(Scope{{absolute.x, absolute.y}, absolute, scopes_.back().window, LayoutDepth(), true});
 }
 
 void Gui::EndArea() {
-  if (scopes_.size() <= 1) return;  // no area open: nothing to end
+  if (!scopes_.back().area) return;  // no area open here: nothing to end
   CloseLayoutTo(scopes_.back().layoutBase);
   CloseNode();
   scopes_.pop_back();

@@ -127,6 +127,7 @@ class Gui {
     Rect bounds;                 // what a layout outside any area fills
     int window = -1;             // the window drawn in, or -1
     std::size_t layoutBase = 0;  // open layout nodes when the scope began
+    bool area = false;           // opened by `BeginArea` (else the screen or a window)
   };
 
   bool Control(Drawn::Kind kind, const Rect& absolute, std::string_view text, const GuiStyle& style);

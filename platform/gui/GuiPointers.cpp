@@ -78,7 +78,8 @@ void GuiPointers::Update(const Input& input, float screenHeight, const std::vect
     hold.over = shown->rect.Contains(hold.position);
   }
   mouse_ = mouse;
-  mouseFree_ = touches == 0 && !input.GetMouseButton(0) && !isCovered(input.mousePosition());
+  // A phone has no hover: the pointer stays where the last finger lifted.
+  mouseFree_ = input.mousePresent() && touches == 0 && !input.GetMouseButton(0) && !isCovered(input.mousePosition());
 }
 
 bool GuiPointers::Held(GuiControlId id) const {

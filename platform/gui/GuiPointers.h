@@ -41,7 +41,7 @@ class GuiPointers {
   bool Held(GuiControlId id) const;
   /// A pointer that went down on `id` lifted over it this frame.
   bool Released(GuiControlId id) const;
-  /// The mouse (no finger down, no button held elsewhere) is over `rect`.
+  /// A mouse (the device has one; no finger down, no button held) is over `rect`.
   bool Hovers(const Rect& rect) const;
 
   /// Lets go of everything (the GUI lost its input).

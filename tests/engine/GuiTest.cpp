@@ -159,6 +159,52 @@ TEST_F(GuiTest, PadOfThreeRowsIsLaidOutByFlexibleSpaceInEitherOrientation) {
   }
 }
 
+// A component that leaves its groups open, or ends more than it began, spoils only its
+// own layout: the next component's pad is laid out as ever.
+TEST_F(GuiTest, UnbalancedCallsOfOneComponentLeaveTheNextOnesLayoutAlone) {
+  const std::function<void(Gui&)> mistakes[] = {
+      [](Gui& gui) {
+        gui.BeginArea({500, 10, 100, 100});
+        gui.BeginHorizontal();
+        gui.Button("left open", gui.skin().button);
+      },
+      [](Gui& gui) {
+        gui.EndVertical();
+        gui.EndArea();
+        gui.EndHorizontal();
+      },
+      [](Gui& gui) {
+        gui.Window(
+            7, {600, 100, 300, 200},
+            [&](int) {
+              gui.EndArea();  // nothing opened in here: must not close the window
+              gui.BeginVertical();
+              gui.Button("inside", gui.skin().button);
+            },
+            "w", gui.skin().window);
+        gui.Button("after the window", gui.skin().button, GuiLayoutOptions::Size(50, 50));
+      },
+  };
+  for (const auto& mistake : mistakes) {
+    TestWorld fresh;
+    Engine& e = fresh.engine();
+    Pad freshPad;
+    e.CreateObject("Careless").AddComponent<GuiProbe>().draw = mistake;
+    e.CreateObject("Pad").AddComponent<GuiProbe>().draw = [&](Gui& gui) { freshPad.Draw(gui, 1280, 720); };
+    fresh.RunFrames(2);
+    auto rectOf = [&](const std::string& text) -> Rect {
+      for (const Gui::Drawn& drawn : e.gui().drawn()) {
+        if (drawn.text == text) return drawn.rect;
+      }
+      return {-1, -1, 0, 0};
+    };
+    EXPECT_EQ(rectOf("▲"), (Rect{120, 350, 120, 120}));
+    const Rect inside = rectOf("inside"), after = rectOf("after the window");
+    EXPECT_TRUE(inside.width == 0 || inside.x >= 600) << "laid out in its window";
+    EXPECT_TRUE(after.width == 0 || after.x < 600) << "laid out on the screen again";
+  }
+}
+
 // A held arrow answers true on both passes of every frame while its pointer stays down
 // over it, false once the pointer is off it or up; mouse and finger alike.
 TEST_F(GuiTest, RepeatButtonIsTrueOnEveryPassWhileItsPointerIsHeldOverIt) {
@@ -333,6 +379,34 @@ TEST_F(GuiTest, ButtonFiresOnceOnReleaseOverItOnly) {
       }
     }
   }
+}
+
+// A button's face: at rest, lighter under a mouse, darker while held. A phone's pointer
+// stays where the last finger lifted, so without a mouse nothing hovers.
+TEST_F(GuiTest, ButtonFaceShowsRestHoverAndHeld) {
+  const Rect rect{100, 100, 200, 80};
+  Probe([&](Gui& gui) { gui.RepeatButton(rect, "Go", gui.skin().button); });
+  const GuiStyle& style = engine.gui().skin().button;
+  auto face = [&]() -> Color {
+    for (const RenderFrame::UiDraw& draw : LastFrame().gui) {
+      if (draw.image) return draw.color;
+    }
+    return Color::clear();
+  };
+  world.RunFrame();
+  EXPECT_EQ(face(), style.normalBackground);
+  input.PointerMove(Middle(rect));
+  world.RunFrame();
+  EXPECT_EQ(face(), style.hoverBackground);
+  input.PointerDown(Middle(rect));
+  world.RunFrames(2);
+  EXPECT_EQ(face(), style.activeBackground);
+  input.PointerUp(Middle(rect));
+  input.SetMousePresent(false);
+  world.RunFrames(2);
+  EXPECT_EQ(face(), style.normalBackground);
+  EXPECT_NE(style.hoverBackground, style.normalBackground);
+  EXPECT_NE(style.activeBackground, style.normalBackground);
 }
 
 // The game-over window of the ball scene: its contents are placed from its own top-left
