@@ -1,5 +1,7 @@
 #include "testscenes/BackToMenu.h"
 
+#include <algorithm>
+
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/gui/Gui.h"
@@ -9,7 +11,7 @@
 
 namespace {
 constexpr float kEdge = 10;            // pixels from the screen's corner
-constexpr float kHeightShare = 0.07f;  // of the screen height
+constexpr float kHeightShare = 0.07f;  // of the shorter screen side
 constexpr float kWidthPerHeight = 2.2f;
 }  // namespace
 
@@ -25,9 +27,10 @@ void BackToMenu::Update() {
 
 void BackToMenu::OnGUI() {
   platform::Gui& gui = engine().gui();
-  const auto height = static_cast<float>(engine().screen().height);
+  const platform::Screen& screen = engine().screen();
   platform::GuiStyle style = gui.skin().GetStyle("button");
-  const float buttonHeight = height * kHeightShare;
+  // Sized by the shorter side: the same button in portrait, clear of a banner at the top.
+  const float buttonHeight = static_cast<float>(std::min(screen.width, screen.height)) * kHeightShare;
   style.fontSize = platform::Gui::RoundHalfToEven(buttonHeight * 0.45f);
   if (gui.Button({kEdge, kEdge, buttonHeight * kWidthPerHeight, buttonHeight}, kLabel, style)) LoadMenu();
 }

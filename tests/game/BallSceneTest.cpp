@@ -255,6 +255,24 @@ TEST_F(BallScene, AfterTwoFullRoundsTheLabelReadsEightCoins) {
   EXPECT_TRUE(Drawn("Coins: 8"));
 }
 
+// The window's buttons are laid out in the window's rectangle from the very first frame it
+// shows, not in an empty one until the next.
+TEST_F(BallScene, TheGameOverWindowIsWholeOnTheFrameItAppears) {
+  Open();
+  auto& autopilot = engine().CreateObject("BallAutopilot").AddComponent<BallAutopilot>();
+  for (int frame = 0; frame < 60 * 120 && !Drawn(kWindowTitle); ++frame) world->RunFrame();
+  ASSERT_TRUE(Drawn(kWindowTitle));
+  const platform::Rect window = Find("")->rect;  // the window's face
+  for (const char* button : {"Restart Game", "Dismiss"}) {
+    const std::optional<platform::Rect> rect = Drawn(button);
+    ASSERT_TRUE(rect) << button;
+    // The area inside is 0.7 of the window wide; the button keeps the skin's margins in it.
+    EXPECT_GT(rect->width, window.width * 0.6f) << button;
+    EXPECT_GT(rect->height, 0.0f) << button;
+  }
+  (void)autopilot;
+}
+
 TEST_F(BallScene, DismissBringsThePadBackWithNothingToCollect) {
   Open();
   PlayARound();
@@ -326,7 +344,7 @@ TEST_F(BallScene, EscapeAndTheBackButtonReturnToTheMenu) {
   EXPECT_EQ(engine().activeScene().buildIndex(), kMenuScene);
 }
 
-TEST_F(BallScene, TheMenusBallTestCardOpensTheScene) {
+TEST_F(BallScene, TheMenusBallTestCardOpensTheSceneAndBackReturns) {
   platform::EngineConfig config;
   config.scenes = GameScenes(GameCatalogues::Shared());
   world = std::make_unique<platform::TestWorld>(std::move(config));
@@ -341,8 +359,12 @@ TEST_F(BallScene, TheMenusBallTestCardOpensTheScene) {
   world->AdvanceGameTime(1.0);
   EXPECT_EQ(engine().activeScene().buildIndex(), kMenuScene) << "not before the level buttons' wait";
   world->AdvanceGameTime(1.0);
-  EXPECT_EQ(engine().activeScene().buildIndex(), kBallScene);
+  ASSERT_EQ(engine().activeScene().buildIndex(), kBallScene);
   EXPECT_NE(engine().FindObjectOfType<BallController>(), nullptr);
+  world->RunFrame();  // the first GUI pass of the scene
+  Click("Back");
+  world->RunFrame();
+  EXPECT_EQ(engine().activeScene().buildIndex(), kMenuScene) << "and back again";
 }
 
 TEST(BallAutopilot, CollectsTheFourPickupsAndPrintsOneLine) {
