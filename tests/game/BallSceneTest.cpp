@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/BallAutopilotRun.h"
@@ -367,15 +368,36 @@ TEST_F(BallScene, TheMenusBallTestCardOpensTheSceneAndBackReturns) {
   EXPECT_EQ(engine().activeScene().buildIndex(), kMenuScene) << "and back again";
 }
 
+// It finds the pad's buttons where the GUI drew them, on a landscape or a portrait screen,
+// and the same run gives the same line every time.
 TEST(BallAutopilot, CollectsTheFourPickupsAndPrintsOneLine) {
-  const BallAutopilotResult result = PlayBallSceneWithAutopilot();
-  EXPECT_TRUE(result.gameOver);
-  EXPECT_EQ(result.coins, 4);
-  EXPECT_GT(result.seconds, 1.0);
-  EXPECT_LT(result.seconds, 60.0);
-  const std::string line = BallAutopilotResultJson(result);
-  EXPECT_TRUE(std::regex_match(line, std::regex(R"(\{"coins":4,"seconds":[0-9]+(\.[0-9]+)?\})"))) << line;
-  RecordProperty("seconds", std::to_string(result.seconds));
+  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    BallAutopilotRunOptions options;
+    options.screenWidth = width;
+    options.screenHeight = height;
+    const BallAutopilotResult result = PlayBallSceneWithAutopilot(std::move(options));
+    EXPECT_TRUE(result.gameOver);
+    EXPECT_EQ(result.coins, 4);
+    EXPECT_GT(result.seconds, 1.0);
+    EXPECT_LT(result.seconds, 60.0);
+    const std::string line = BallAutopilotResultJson(result);
+    EXPECT_TRUE(std::regex_match(line, std::regex(R"(\{"coins":4,"seconds":[0-9]+(\.[0-9]+)?\})"))) << line;
+    BallAutopilotRunOptions again;
+    again.screenWidth = width;
+    again.screenHeight = height;
+    EXPECT_EQ(BallAutopilotResultJson(PlayBallSceneWithAutopilot(std::move(again))), line);
+    RecordProperty("seconds_" + std::to_string(width) + "x" + std::to_string(height), std::to_string(result.seconds));
+  }
+}
+
+TEST(BallAutopilot, SaysSoWhenTheWindowNeverAppears) {
+  BallAutopilotRunOptions options;
+  options.timeLimit = 2;  // not enough for four pickups
+  const BallAutopilotResult result = PlayBallSceneWithAutopilot(std::move(options));
+  EXPECT_FALSE(result.gameOver);
+  EXPECT_LT(result.coins, 4);
+  EXPECT_NE(BallAutopilotResultJson(result).find("\"failure\""), std::string::npos);
 }
 
 }  // namespace
