@@ -51,10 +51,12 @@ std::string CommandLine::Usage() {
          "  --frames N          run N frames (1 to 1000000), then exit (headless default 600)\n"
          "  --level K           start in the play scene at level index K (0 is Level 1; 0 to 1000000,\n"
          "                      past the last level one of the later levels is drawn, as for a player)\n"
-         "  --scene N           start at build index N (0 boot, 1 menu, 2 play)\n"
+         "  --scene N           start at build index N (0 boot, 1 menu, 2 play, 3 the pickup ball scene)\n"
          "  --camera N          play with camera rig N, as if the player had chosen it: 0 chase, 1 orbit,\n"
          "                      2 high view, 3 car camera system, 4 ring orbit (scripted runs)\n"
-         "  --autopilot         let the autopilot drive the level (with --level), then print the result as JSON\n"
+         "  --autopilot         let the autopilot drive the level (with --level), then print the result as JSON;\n"
+         "                      with --scene 3 it rolls the ball to the four pickups through the arrow pad's\n"
+         "                      buttons and prints {\"coins\":N,\"seconds\":S} when the game-over window appears\n"
          "  --through-menu N    with --autopilot: start at the boot screen and play levels 1 to N (1 to 150)\n"
          "                      through the menu as a player would (the grid's buttons; the second car\n"
          "                      bought in the garage after level 3); print each level's result line\n"
@@ -159,6 +161,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (options.throughMenu && !options.autopilot) {
     return {std::nullopt, "--through-menu is played by the autopilot: add --autopilot"};
+  }
+  if (options.autopilot && options.scene == kBallScene && (options.level || options.throughMenu)) {
+    return {std::nullopt, "--autopilot with --scene 3 rolls the ball; it plays no level"};
   }
   if (options.autopilot && !options.replayFile.empty()) {
     return {std::nullopt, "--autopilot and --replay cannot be used together"};

@@ -66,7 +66,7 @@ int RunWindowed(DesktopRunOptions options) {
   storeOptions.applicationId = options.applicationId;
   storeOptions.saveDirectory = options.saveDir;
   platform::EngineConfig config;
-  config.scenes = GameScenes(GameCatalogues::Shared(), options.playSceneExtras);
+  config.scenes = GameScenes(GameCatalogues::Shared(), options.playSceneExtras, options.ballSceneExtras);
   config.store = options.store ? std::move(options.store) : platform::OpenStore(storeOptions);
   if (!options.inputSource && options.playerInput) {
     // The player's mouse, keys and fingers, read straight from SDL's queue.

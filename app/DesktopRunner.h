@@ -56,6 +56,8 @@ struct DesktopRunOptions {
   std::shared_ptr<RunStart> runStart;
   /// Extra objects for every play scene (the autopilot of the demo).
   PlaySceneExtras playSceneExtras;
+  /// Extra objects for every ball scene (its autopilot).
+  SceneExtras ballSceneExtras;
   /// When set, called after every frame; returning false ends the run (a session that is over).
   std::function<bool(platform::Engine&)> afterFrame;
   /// When set, called once the loop has ended, while the engine still exists (to read the result).

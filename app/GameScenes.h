@@ -5,7 +5,8 @@
 inline constexpr int kBootScene = 0;
 inline constexpr int kMenuScene = 1;
 inline constexpr int kPlayScene = 2;
-inline constexpr int kSceneCount = 3;
+inline constexpr int kBallScene = 3;
+inline constexpr int kSceneCount = 4;
 
 #include <functional>
 
@@ -14,10 +15,14 @@ class Engine;
 }
 class GameCatalogues;
 
-/// Adds objects to every play scene right after it is assembled (the autopilot, an input
-/// recorder or a replay), so they ride along with the scene the player would get.
-using PlaySceneExtras = std::function<void(platform::Engine&)>;
+/// Adds objects to a scene right after it is assembled (the autopilot, an input recorder or
+/// a replay), so they ride along with the scene the player would get.
+using SceneExtras = std::function<void(platform::Engine&)>;
+using PlaySceneExtras = SceneExtras;
 
-/// The game's scene table by build index: 0 boot, 1 menu, 2 play. Every scene builder is
-/// handed `catalogues`, which must outlive the table and every scene it builds.
-platform::SceneTable GameScenes(const GameCatalogues& catalogues, PlaySceneExtras playSceneExtras = {});
+/// The game's scene table by build index: 0 boot, 1 menu, 2 play, 3 the pickup ball scene.
+/// Every scene builder is handed `catalogues`, which must outlive the table and every scene
+/// it builds. `playSceneExtras` rides along with every play scene, `ballSceneExtras` with
+/// every ball scene.
+platform::SceneTable GameScenes(const GameCatalogues& catalogues, PlaySceneExtras playSceneExtras = {},
+                                SceneExtras ballSceneExtras = {});

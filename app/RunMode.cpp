@@ -1,5 +1,7 @@
 #include "app/RunMode.h"
 
+#include "app/GameScenes.h"
+
 namespace {
 
 /// A screenshot or frame figures: frames are drawn, with or without a display.
@@ -33,6 +35,7 @@ RunMode ChooseRunMode(const CommandLine& commandLine, bool hasDisplay) {
   if (DrawsFrames(commandLine)) return RunMode::Drawn;
   if (!commandLine.replayFile.empty()) return RunMode::Replay;
   if (!AsksForARun(commandLine) && !hasDisplay) return RunMode::Demo;
+  if (commandLine.autopilot && commandLine.scene == kBallScene) return RunMode::BallSession;
   if (StaysHeadless(commandLine, hasDisplay)) {
     return PlaysALevel(commandLine) ? RunMode::LevelSession : RunMode::HeadlessFrames;
   }

@@ -10,6 +10,7 @@ enum class RunMode {
   Replay,          ///< a recording played back headless
   Demo,            ///< no display and nothing asked: the autopilot's tour off screen
   LevelSession,    ///< one level headless (autopilot, recording, or just frames of it)
+  BallSession,     ///< the ball scene headless, its autopilot collecting the pickups
   HeadlessFrames,  ///< frames of the game from its boot scene, headless
   Drawn,           ///< a scripted run drawn in a window or off screen
   WindowedPlay,    ///< the player's own game: the real save, the log in a file

@@ -8,6 +8,7 @@
 
 #include "app/AdsForRun.h"
 #include "app/AutopilotRun.h"
+#include "app/BallAutopilotRun.h"
 #include "app/CommandLine.h"
 #include "app/DesktopRunner.h"
 #include "app/GameScenes.h"
@@ -28,6 +29,7 @@
 #include "platform/store/MemoryKeyValueStore.h"
 #include "platform/store/StoreOpener.h"
 #include "progression/ProgressKeys.h"
+#include "testscenes/BallAutopilot.h"
 
 namespace {
 
@@ -164,6 +166,18 @@ int RunLevelSession(const CommandLine& options) {
   return PrintSession(options, result);
 }
 
+/// The ball scene under its autopilot: one result line once the game-over window appears.
+int RunBallSession(const CommandLine& options) {
+  BallAutopilotRunOptions run;
+  run.store = ScriptedRunStore(options);
+  run.screenWidth = options.windowWidth;
+  run.screenHeight = options.windowHeight;
+  if (options.frames) run.timeLimit = *options.frames * platform::Engine::kHeadlessFrameSeconds;
+  const BallAutopilotResult result = PlayBallSceneWithAutopilot(std::move(run));
+  std::printf("%s\n", BallAutopilotResultJson(result).c_str());
+  return result.gameOver ? 0 : 1;
+}
+
 int RunHeadless(const CommandLine& options) {
   using Clock = std::chrono::steady_clock;
   const auto started = Clock::now();
@@ -265,7 +279,13 @@ int RunDrawn(const CommandLine& options) {
   // --fps-report it also runs as long, ending when the level does.
   auto watch = std::make_shared<PlaySessionWatch>();
   auto result = std::make_shared<PlaySessionResult>();
-  if (options.autopilot) {
+  const bool ballAutopilot = options.autopilot && options.scene == kBallScene;
+  if (ballAutopilot) {
+    // The ball's autopilot takes the pad; the picture shows the frame asked for.
+    desktop.ballSceneExtras = [](platform::Engine& engine) {
+      engine.CreateObject("BallAutopilot").AddComponent<BallAutopilot>();
+    };
+  } else if (options.autopilot) {
     desktop.playSceneExtras = AddAutopilot;
     const bool untilTheEnd = !options.frames && options.screenshotFile.empty();
     if (untilTheEnd) desktop.frames = AutopilotSessionFrames();
@@ -294,7 +314,7 @@ int RunDrawn(const CommandLine& options) {
     };
   }
   const int status = RunWindowed(std::move(desktop));
-  if (options.autopilot && status != 3) {
+  if (options.autopilot && !ballAutopilot && status != 3) {
     std::printf("%s\n", ResultJson(*result).c_str());
     if (options.dumpStore) std::printf("%s\n", StoreJson(result->savedKeys).c_str());
   }
@@ -331,6 +351,8 @@ int main(int argc, char** argv) {
       return RunHeadlessDemo(options);
     case RunMode::LevelSession:
       return RunLevelSession(options);
+    case RunMode::BallSession:
+      return RunBallSession(options);
     case RunMode::HeadlessFrames:
       return RunHeadless(options);
     case RunMode::Drawn:

@@ -26,6 +26,7 @@ class Transform;
 /// - `Start` once, before the component's first `FixedUpdate` or `Update`.
 /// - `FixedUpdate` each physics step, then the world steps, then `OnCollisionEnter` and
 ///   `OnTriggerEnter`; `Update` each frame; `LateUpdate` after the frame's timers.
+/// - `OnGUI` twice a frame, after the late updates (see `Gui`).
 /// - `OnDisable` when it stops being live, and always before `OnDestroy`.
 class Component : public Object {
  public:
@@ -80,6 +81,9 @@ class Component : public Object {
   virtual void FixedUpdate() {}
   virtual void Update() {}
   virtual void LateUpdate() {}
+  /// Draws immediate-mode GUI through `engine().gui()`: a layout pass, then an input and
+  /// draw pass, every frame the component is live.
+  virtual void OnGUI() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}

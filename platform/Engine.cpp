@@ -12,6 +12,7 @@
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/HeadlessDeviceServices.h"
+#include "platform/gui/Gui.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSource.h"
 #include "platform/input/VirtualInput.h"
@@ -66,6 +67,7 @@ Engine::Engine(EngineConfig config)
   if (!ads_) ads_ = std::make_unique<StandInAdNetwork>();
   device_->SetQuitHandler([this] { RequestQuit(); });
   ui_ = std::make_unique<EventSystem>(*this);
+  gui_ = std::make_unique<Gui>(*this);
   // The network's banners and full-screen ads are widgets above every canvas.
   if (!ads_->hasPresenter()) ads_->SetPresenter(std::make_unique<AdOverlays>(*this));
   g_current = this;
@@ -267,6 +269,19 @@ void Engine::ForEachLive(Callback&& callback) {
   }
 }
 
+void Engine::RunGuiPass() {
+  gui_->BeginFrame();
+  for (const Gui::Pass pass : {Gui::Pass::Layout, Gui::Pass::Draw}) {
+    gui_->BeginPass(pass);
+    ForEachLive([this](Component& c) {
+      gui_->SetOwner(&c);
+      c.OnGUI();
+    });
+    gui_->EndPass();
+  }
+  gui_->EndFrame();
+}
+
 void Engine::SendCollisionEnter(Component& component, const Collision& collision) {
   component.OnCollisionEnter(collision);
 }
@@ -453,7 +468,8 @@ void Engine::RunFrame(double realDeltaSeconds) {
   // 5. Late updates.
   ForEachLive([](Component& c) { c.LateUpdate(); });
 
-  // 6. Drawing and sound.
+  // 6. The GUI, drawing and sound.
+  RunGuiPass();
   renderer_->Render(*this, clock_.interpolationAlpha());
   audio_->Update(realDeltaSeconds);
 

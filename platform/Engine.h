@@ -29,6 +29,7 @@ class Collider;
 class Collision;
 class DeviceServices;
 class EventSystem;
+class Gui;
 class Input;
 class InputSource;
 class KeyValueStore;
@@ -80,7 +81,10 @@ struct SceneLoad {
 /// 3. pending starts, then every live component's `Update`;
 /// 4. due delayed calls, then timed routines, then tweens;
 /// 5. every live component's `LateUpdate`;
-/// 6. drawing (3D cameras in order, then the UI) and the audio update;
+/// 6. the GUI pass: every live component's `OnGUI`, once for layout, once for input and
+///    drawing (see `Gui`); then drawing: 3D cameras in order, then the canvases, the GUI
+///    over them, and the canvases sorted above `Gui::kSortOrder` (the ad overlays) on
+///    top; then the audio update;
 /// 7. objects whose removal was requested are removed; then a pending scene load
 ///    replaces the active scene (objects kept across loads survive it).
 class Engine {
@@ -99,6 +103,8 @@ class Engine {
   Input& input() { return *input_; }
   VirtualInput& virtualInput() { return *virtualInput_; }
   EventSystem& ui() { return *ui_; }
+  /// The immediate-mode GUI, for `OnGUI`.
+  Gui& gui() { return *gui_; }
   KeyValueStore& store() { return *store_; }
   AudioDevice& audio() { return *audio_; }
   Renderer& renderer() { return *renderer_; }
@@ -202,6 +208,7 @@ class Engine {
   void RefreshLive(Component& component);
   void RefreshHierarchy(GameObject& object);
   void RunPendingStarts();
+  void RunGuiPass();
   template <class Callback>
   void ForEachLive(Callback&& callback);
   void ActivatePending();
@@ -232,6 +239,7 @@ class Engine {
   RoutineRunner routines_;
   Tweens tweens_{clock_};
   std::unique_ptr<EventSystem> ui_;
+  std::unique_ptr<Gui> gui_;
 
   std::unique_ptr<Scene> activeScene_;
   std::unique_ptr<Scene> keptScene_;

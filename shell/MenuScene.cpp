@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/KeyValueStore.h"
+#include "platform/Scene.h"
 #include "platform/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/UiAnchor.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiTheme.h"
+#include "progression/ButtonScript.h"
 #include "progression/ProgressKeys.h"
 #include "progression/TopBar.h"
 #include "shell/GarageScreen.h"
@@ -49,7 +51,8 @@ constexpr V2 kBottomRight = platform::UiAnchor::BottomRight;
 constexpr V2 kCentre = platform::UiAnchor::Centre;
 
 constexpr int kStarCount = 5;
-constexpr float kBackdropDim = 0.45f;  ///< how much of the main page's 3D backdrop is dimmed away
+constexpr int kBallSceneAboveMenu = 2;  ///< build indices from the menu up to the pickup ball scene
+constexpr float kBackdropDim = 0.45f;   ///< how much of the main page's 3D backdrop is dimmed away
 
 using menu_page::BackButton;
 using menu_page::Heading;
@@ -117,6 +120,17 @@ void BuildMainMenu(platform::Engine& engine, UiFactory& ui, MainMenuManager& men
                 [&menu, url = settings.moreGamesUrl] { menu.MoreGames(url); });
 }
 
+/// The ball scene opens as a level does: the loading overlay, then the load after the same
+/// short wait.
+void OpenBallScene(MainMenuManager& menu) {
+  if (menu.loadingCanvas) menu.loadingCanvas->SetActive(true);
+  if (menu.adLoadingCanvas) menu.adLoadingCanvas->SetActive(false);
+  menu.InvokeCall("LoadBallScene", ButtonScript::kLoadDelaySeconds, -1, [&menu] {
+    platform::Engine& engine = menu.engine();
+    (void)engine.LoadSceneAsync(engine.activeScene().buildIndex() + kBallSceneAboveMenu);
+  });
+}
+
 /// A large card of the mode selection: a picture, a name and a line under it.
 platform::Button& ModeCard(UiFactory& ui, GameObject& parent, const std::string& name, V2 offset, Color face,
                            const std::string& icon, const std::string& title, const std::string& line,
@@ -137,10 +151,8 @@ void BuildModeSelection(UiFactory& ui, MainMenuManager& menu) {
   Heading(ui, canvas, "SELECT MODE");
   ModeCard(ui, canvas, "CareerMode", {-240, 0}, colors.go, "Play", "CAREER", "Park through the levels",
            [&menu] { menu.ShowLevelCanvas(); });
-  // The ball test scene is not in the game yet: its card shows, greyed, and takes no press.
-  platform::Button& ball =
-      ModeCard(ui, canvas, "BallTestMode", {240, 0}, colors.neutral, "Lock", "BALL TEST", "Coming soon", {});
-  ball.interactable = false;
+  ModeCard(ui, canvas, "BallTestMode", {240, 0}, colors.action, "Play", "BALL TEST", "Roll the ball to the coins",
+           [&menu] { OpenBallScene(menu); });
   BackButton(ui, canvas, canvas.name() + "Back", [&menu] { menu.ShowModeSelection(false); });
   canvas.SetActive(false);
 }

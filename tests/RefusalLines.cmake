@@ -37,7 +37,7 @@ function(expect status how line)
   endif()
 endfunction()
 
-expect(2 exact "--scene needs a build index from 0 to 2, not '7'" --scene 7)
+expect(2 exact "--scene needs a build index from 0 to 3, not '7'" --scene 7)
 expect(2 exact "--frames needs a number of frames from 1 to 1000000, not '0'" --headless --frames 0)
 expect(2 exact "unknown option '\\x1b]0;x\\x07' (see parking --help)" "${escape}]0;x${bell}")
 expect(2 exact "the recording /dev/zero is larger than 64 MiB; no recording is that long" --replay /dev/zero)

@@ -25,6 +25,9 @@ for name in chase orbit high car-system ring-orbit; do
   shot "camera-$name.png" --level 25 --autopilot --frames 250 --camera "$rig"
   rig=$((rig + 1))
 done
+# The ball scene on its way to the third pickup, and its game-over window.
+shot ball-playing.png --scene 3 --autopilot --frames 420
+shot ball-game-over.png --scene 3 --autopilot --frames 1200
 # The boot screen, and the consent form over it at the first start before the simulated
 # viewer answers.
 shot consent-form.png --scene 0 --frames 90

@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
+#include "platform/gui/Gui.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
@@ -251,6 +252,9 @@ const Rigidbody* FrameBuilder::OwnBody(const GameObject& object) const {
 void FrameBuilder::BuildUi(Engine& engine, RenderFrame& frame) const {
   const std::vector<Canvas*>& canvases = engine.ui().canvasesInDrawOrder();
   frame.canvases.resize(canvases.size());
+  frame.canvasesUnderGui = static_cast<std::size_t>(
+      std::count_if(canvases.begin(), canvases.end(), [](const Canvas* c) { return c->sortOrder <= Gui::kSortOrder; }));
+  frame.gui = engine.gui().draws();
   for (std::size_t c = 0; c < canvases.size(); ++c) {
     RenderFrame::CanvasPass& pass = frame.canvases[c];
     pass.canvas = canvases[c];
@@ -277,6 +281,7 @@ void FrameBuilder::BuildUi(Engine& engine, RenderFrame& frame) const {
           draw.text = text;
         } else if (const Image* image = asImage_(*graphic)) {
           draw.image = image;
+          if (!image->sprite.empty()) draw.degrees = image->transform().rotation().eulerAngles().z;
         } else {
           continue;
         }

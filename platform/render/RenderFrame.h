@@ -79,9 +79,10 @@ struct RenderFrame {
   struct UiDraw {
     const Image* image = nullptr;  ///< one of these two is set
     const Text* text = nullptr;
-    Rect rect;        ///< (screen pixels)
-    Color color;      ///< never fully see-through
-    float scale = 1;  ///< pixels per reference unit, upwards (sizes the text)
+    Rect rect;          ///< (screen pixels)
+    Color color;        ///< never fully see-through
+    float scale = 1;    ///< pixels per reference unit, upwards (sizes the text)
+    float degrees = 0;  ///< a shape sprite's turn, anticlockwise (its object's)
   };
 
   /// A canvas's widgets in painter's order.
@@ -96,6 +97,10 @@ struct RenderFrame {
   std::vector<Glow> glows;
   std::vector<CameraPass> cameras;
   std::vector<CanvasPass> canvases;
+  /// The immediate-mode GUI's drawing, over the first `canvasesUnderGui` canvases and
+  /// under the rest (the ad overlays).
+  std::vector<UiDraw> gui;
+  std::size_t canvasesUnderGui = 0;
 };
 
 }  // namespace platform

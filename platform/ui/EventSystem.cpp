@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/gui/Gui.h"
 #include "platform/input/Input.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/ui/Canvas.h"
@@ -73,12 +74,24 @@ const std::vector<Canvas*>& EventSystem::canvasesInDrawOrder() const {
 Graphic* EventSystem::Raycast(core::Vector2 screenPosition) const {
   const std::vector<Canvas*>& order = canvasesInDrawOrder();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    // The GUI draws between the overlays and the game's canvases.
+    if ((*it)->sortOrder <= Gui::kSortOrder && engine_.gui().Covers(screenPosition)) return nullptr;
     if (Graphic* hit = RaycastBelow((*it)->gameObject(), (*it)->frame(), screenPosition)) return hit;
   }
   return nullptr;
 }
 
-bool EventSystem::IsPointerOverUI(core::Vector2 screenPosition) const { return Raycast(screenPosition) != nullptr; }
+Graphic* EventSystem::RaycastOver(int sortOrder, core::Vector2 screenPosition) const {
+  const std::vector<Canvas*>& order = canvasesInDrawOrder();
+  for (auto it = order.rbegin(); it != order.rend() && (*it)->sortOrder > sortOrder; ++it) {
+    if (Graphic* hit = RaycastBelow((*it)->gameObject(), (*it)->frame(), screenPosition)) return hit;
+  }
+  return nullptr;
+}
+
+bool EventSystem::IsPointerOverUI(core::Vector2 screenPosition) const {
+  return Raycast(screenPosition) != nullptr || engine_.gui().Covers(screenPosition);
+}
 
 bool EventSystem::IsPointerOverUI() const { return IsPointerOverUI(engine_.input().mousePosition()); }
 

@@ -36,12 +36,15 @@ class EventSystem {
 
   void Process();
 
-  /// The primary pointer is over a raycast-target graphic (so a drag there is not meant
-  /// for the camera).
+  /// The primary pointer is over a raycast-target graphic or a GUI control (so a drag
+  /// there is not meant for the camera).
   bool IsPointerOverUI() const;
   bool IsPointerOverUI(core::Vector2 screenPosition) const;
-  /// The topmost live raycast-target graphic at the point, or null.
+  /// The topmost live raycast-target graphic at the point, or null. Canvases under the
+  /// immediate-mode GUI are not reached where one of its controls or windows is shown.
   Graphic* Raycast(core::Vector2 screenPosition) const;
+  /// The same, among the canvases sorted above `sortOrder` only.
+  Graphic* RaycastOver(int sortOrder, core::Vector2 screenPosition) const;
   /// The object a press at the point would go to (what a finger there would press), or
   /// null. A widget is within reach when this is the widget itself: nothing shown above
   /// it, in any canvas, covers that point.

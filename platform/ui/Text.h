@@ -31,6 +31,8 @@ class Text : public Graphic {
   std::string text;
   int fontSize = 14;  ///< (reference units)
   TextAnchor alignment = TextAnchor::UpperLeft;
+  /// Break lines at spaces so they fit the label's width.
+  bool wordWrap = false;
   /// The font's name in the game's font set; empty uses the default font.
   std::string font;
 };

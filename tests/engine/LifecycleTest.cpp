@@ -43,6 +43,28 @@ TEST_F(LifecycleFixture, SceneBuildCreatesEverythingBeforeAnythingStarts) {
             (Journal{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
 }
 
+// The GUI pass closes the frame's callbacks: after the late updates, each live component
+// lays out, then every one draws; a switched-off component is left out.
+TEST_F(LifecycleFixture, GuiPassRunsAfterTheLateUpdatesLayoutThenDraw) {
+  Recorder* a = nullptr;
+  Recorder* b = nullptr;
+  Recorder* c = nullptr;
+  world.Build([&](platform::Engine& engine) {
+    a = &Add(engine.CreateObject("a"), "a");
+    b = &Add(engine.CreateObject("b"), "b");
+    c = &Add(engine.CreateObject("c"), "c");
+  });
+  world.RunFrame();
+  Take();
+  for (Recorder* r : {a, b, c}) r->recordGui = true;
+  b->SetEnabled(false);
+  Take();
+  world.RunFrame();
+  // The second frame owes a physics step.
+  EXPECT_EQ(Take(), (Journal{"a.FixedUpdate", "c.FixedUpdate", "a.Update", "c.Update", "a.LateUpdate", "c.LateUpdate",
+                             "a.OnGUI layout", "c.OnGUI layout", "a.OnGUI draw", "c.OnGUI draw"}));
+}
+
 TEST_F(LifecycleFixture, DisableEnableAndRemovalOrder) {
   GameObject* parent = nullptr;
   Recorder* a = nullptr;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/gui/Gui.h"
 
 /// Writes every lifecycle callback it gets into a shared list as "<label>.<callback>".
 class Recorder : public platform::Component {
@@ -15,6 +17,8 @@ class Recorder : public platform::Component {
       : label_(std::move(label)), journal_(std::move(journal)) {}
 
   bool recordUpdates = true;
+  /// Off by default: the GUI pass calls every component twice a frame.
+  bool recordGui = false;
 
  protected:
   void Awake() override { Note("Awake"); }
@@ -28,6 +32,9 @@ class Recorder : public platform::Component {
   }
   void LateUpdate() override {
     if (recordUpdates) Note("LateUpdate");
+  }
+  void OnGUI() override {
+    if (recordGui) Note(engine().gui().pass() == platform::Gui::Pass::Layout ? "OnGUI layout" : "OnGUI draw");
   }
   void OnDisable() override { Note("OnDisable"); }
   void OnDestroy() override { Note("OnDestroy"); }

@@ -30,11 +30,11 @@ TEST(CommandLine, TakesTheEndsOfEveryRange) {
   ASSERT_TRUE(lowest.options) << lowest.error;
   EXPECT_EQ(lowest.options->camera, 0);
   const CommandLineResult highest = ParseCommandLine(
-      {"--level", "1000000", "--frames", "1000000", "--scene", "2", "--fps-cap", "1000", "--camera", "4"});
+      {"--level", "1000000", "--frames", "1000000", "--scene", "3", "--fps-cap", "1000", "--camera", "4"});
   ASSERT_TRUE(highest.options) << highest.error;
   EXPECT_EQ(highest.options->camera, 4);
   EXPECT_EQ(highest.options->level, 1000000);
-  EXPECT_EQ(highest.options->scene, 2);
+  EXPECT_EQ(highest.options->scene, 3);
 }
 
 struct Refused {
@@ -51,7 +51,8 @@ TEST(CommandLine, RefusesBadOptionsInOneLine) {
       {{"--level", "-1"}, "--level needs a level index from 0 to 1000000, not '-1'"},
       // Past an int: from_chars says so rather than wrapping.
       {{"--level", "99999999999"}, "--level needs a level index from 0 to 1000000, not '99999999999'"},
-      {{"--scene", "7"}, "--scene needs a build index from 0 to 2, not '7'"},
+      {{"--scene", "7"}, "--scene needs a build index from 0 to 3, not '7'"},
+      {{"--scene", "3", "--autopilot", "--level", "2"}, "--autopilot with --scene 3 rolls the ball; it plays no level"},
       {{"--camera", "5"}, "--camera needs a camera rig from 0 to 4, not '5'"},
       {{"--camera", "-1"}, "--camera needs a camera rig from 0 to 4, not '-1'"},
       {{"--camera"}, "--camera needs a camera rig"},
@@ -117,6 +118,11 @@ TEST(CommandLine, OnlyThePlayersOwnGameIsWindowedPlay) {
       // when pictures or figures are asked for.
       {{"--record", "a.jsonl"}, true, RunMode::LevelSession},
       {{"--autopilot"}, false, RunMode::LevelSession},
+      // The ball scene's autopilot rolls headless too, unless a picture is asked for.
+      {{"--scene", "3", "--autopilot"}, true, RunMode::BallSession},
+      {{"--headless", "--scene", "3", "--autopilot"}, false, RunMode::BallSession},
+      {{"--scene", "3", "--autopilot", "--screenshot", "a.png"}, false, RunMode::Drawn},
+      {{"--scene", "3"}, true, RunMode::Drawn},
       {{"--dump-store"}, false, RunMode::HeadlessFrames},
       {{"--scene", "1"}, false, RunMode::HeadlessFrames},
       {{"--headless", "--level", "3"}, true, RunMode::LevelSession},

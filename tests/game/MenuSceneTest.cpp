@@ -147,8 +147,6 @@ TEST_F(MenuScene, TheScreensLeadFromTheMainMenuToTheGridAndBack) {
   Press("GarageNext");
   EXPECT_TRUE(Shown(menu().modeSelectionCanvas));
   EXPECT_FALSE(Shown(menu().garageCanvas));
-  Press("BallTestMode");  // not in the game yet
-  EXPECT_FALSE(Widget("BallTestMode").GetComponent<platform::Button>()->interactable);
   EXPECT_FALSE(Shown(menu().levelCanvas));
   Press("CareerMode");
   EXPECT_TRUE(Shown(menu().levelCanvas));

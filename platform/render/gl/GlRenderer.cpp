@@ -189,8 +189,13 @@ void GlRenderer::Render(Engine& engine, float interpolationAlpha) {
   gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   ui_.Begin(screen.width, screen.height, font_.texture());
   GlUiPainter painter(ui_, font_);
-  for (const RenderFrame::CanvasPass& canvas : frame_.canvases) {
-    for (const RenderFrame::UiDraw& draw : canvas.draws) painter.Paint(draw);
+  for (std::size_t c = 0; c <= frame_.canvases.size(); ++c) {
+    if (c == frame_.canvasesUnderGui) {
+      for (const RenderFrame::UiDraw& draw : frame_.gui) painter.Paint(draw);
+      ui_.Flush();
+    }
+    if (c == frame_.canvases.size()) break;
+    for (const RenderFrame::UiDraw& draw : frame_.canvases[c].draws) painter.Paint(draw);
     ui_.Flush();
   }
   glDrawCalls_ += ui_.drawCalls();

@@ -17,18 +17,18 @@ namespace platform {
 
 void GlUiPainter::Paint(const RenderFrame::UiDraw& draw) {
   if (draw.text) {
-    DrawText(draw.text->text, draw.text->fontSize, static_cast<int>(draw.text->alignment), draw.scale, draw.rect,
-             draw.color);
+    DrawText(draw.text->text, draw.text->fontSize, static_cast<int>(draw.text->alignment), draw.text->wordWrap,
+             draw.scale, draw.rect, draw.color);
   } else if (draw.image) {
-    DrawImage(*draw.image, draw.rect, draw.color);
+    DrawImage(*draw.image, draw.rect, draw.degrees, draw.color);
   }
 }
 
-void GlUiPainter::DrawImage(const Image& image, Rect r, Color color) {
+void GlUiPainter::DrawImage(const Image& image, Rect r, float degrees, Color color) {
   if (!image.renderTexture && !image.sprite.empty()) {
     if (const SpriteShape* shape = SpriteShapes::Find(image.sprite)) {
       // Shapes turn with their object (a steering wheel), which plain rectangles do not.
-      DrawShape(*shape, r, image.transform().rotation().eulerAngles().z, color);
+      DrawShape(*shape, r, degrees, color);
       return;
     }
   }
@@ -117,18 +117,42 @@ void GlUiPainter::DrawRadial(const Rect& r, float amount, int origin, bool clock
     ui_.Triangle(centre, edge(angles[i]), edge(angles[i + 1]), color, fill);
 }
 
-void GlUiPainter::DrawText(const std::string& text, int fontSize, int alignment, float scale, const Rect& r,
-                           Color color) {
+void GlUiPainter::Wrap(const std::u32string& line, float width, std::vector<std::u32string>& out) const {
+  std::u32string current;
+  std::size_t start = 0;
+  while (start <= line.size()) {
+    std::size_t end = line.find(U' ', start);
+    if (end == std::u32string::npos) end = line.size();
+    const std::u32string word = line.substr(start, end - start);
+    std::u32string tried = current.empty() ? word : current + U' ' + word;
+    if (!current.empty() && font_.LineWidth(tried) > width) {
+      out.push_back(current);
+      tried = word;
+    }
+    current = std::move(tried);
+    start = end + 1;
+  }
+  out.push_back(current);
+}
+
+void GlUiPainter::DrawText(const std::string& text, int fontSize, int alignment, bool wordWrap, float scale,
+                           const Rect& r, Color color) {
   if (text.empty() || !font_.loaded()) return;
   const float s = static_cast<float>(fontSize) * scale / GlFont::kBakedPixelHeight;
   if (s <= 0.0f) return;
-  std::vector<std::u32string> lines(1);
+  std::vector<std::u32string> given(1);
   for (char32_t c : GlFont::Decode(text)) {
     if (c == U'\n') {
-      lines.emplace_back();
+      given.emplace_back();
     } else {
-      lines.back().push_back(c);
+      given.back().push_back(c);
     }
+  }
+  std::vector<std::u32string> lines;
+  if (wordWrap && r.width > 0) {
+    for (const std::u32string& line : given) Wrap(line, r.width / s, lines);
+  } else {
+    lines = std::move(given);
   }
   const int column = alignment % 3;  // left, centre, right
   const int row = alignment / 3;     // upper, middle, lower

@@ -24,10 +24,14 @@ class GlUiPainter {
   void Paint(const RenderFrame::UiDraw& draw);
 
  private:
-  void DrawImage(const Image& image, Rect rect, Color color);
+  void DrawImage(const Image& image, Rect rect, float degrees, Color color);
   void DrawShape(const SpriteShape& shape, const Rect& rect, float degrees, Color color);
   void DrawRadial(const Rect& rect, float amount, int origin, bool clockwise, Color color, GlUiBatch::Fill fill);
-  void DrawText(const std::string& text, int fontSize, int alignment, float scale, const Rect& rect, Color color);
+  void DrawText(const std::string& text, int fontSize, int alignment, bool wordWrap, float scale, const Rect& rect,
+                Color color);
+  /// `line` broken at spaces into lines no wider than `width` (pixels at the baked size);
+  /// a word longer than that keeps a line of its own.
+  void Wrap(const std::u32string& line, float width, std::vector<std::u32string>& out) const;
 
   GlUiBatch& ui_;
   const GlFont& font_;
