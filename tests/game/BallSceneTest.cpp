@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -382,7 +382,14 @@ TEST(BallAutopilot, CollectsTheFourPickupsAndPrintsOneLine) {
     EXPECT_GT(result.seconds, 1.0);
     EXPECT_LT(result.seconds, 60.0);
     const std::string line = BallAutopilotResultJson(result);
-    EXPECT_TRUE(std::regex_match(line, std::regex(R"(\{"coins":4,"seconds":[0-9]+(\.[0-9]+)?\})"))) << line;
+    // Exactly {"coins":4,"seconds":S} with S a plain decimal number.
+    const std::string prefix = R"({"coins":4,"seconds":)";
+    ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+    ASSERT_EQ(line.back(), '}') << line;
+    const std::string seconds = line.substr(prefix.size(), line.size() - prefix.size() - 1);
+    EXPECT_FALSE(seconds.empty()) << line;
+    EXPECT_EQ(seconds.find_first_not_of("0123456789."), std::string::npos) << line;
+    EXPECT_LE(std::count(seconds.begin(), seconds.end(), '.'), 1) << line;
     BallAutopilotRunOptions again;
     again.screenWidth = width;
     again.screenHeight = height;
