@@ -32,7 +32,7 @@
 #include "platform/ui/UiAnchor.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiRect.h"
-#include "platform/window/SdlWindow.h"
+#include "tests/engine/OffscreenGlWindow.h"
 
 namespace platform {
 namespace {
@@ -558,24 +558,11 @@ class AdOverlayScreenshotTest : public AdOverlaysTest {
   static constexpr int kWidth = 1280;
   static constexpr int kHeight = 720;
 
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
-    options.vsync = false;
-    auto opened = SdlWindow::Open(options);
-    window_ = opened.window.release();
-    if (!window_) skipReason_ = new std::string(opened.error);
-  }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
+  static void SetUpTestSuite() { window_.Open(kWidth, kHeight); }
+  static void TearDownTestSuite() { window_.Close(); }
 
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << "no GL context on this machine: " << *skipReason_;
+    if (!window_) GTEST_SKIP() << window_.skipReason();
     window_->UpdateScreen(engine.screen());
     auto created = GlRenderer::Create(false);
     ASSERT_TRUE(created.renderer) << created.error;
@@ -609,8 +596,7 @@ class AdOverlayScreenshotTest : public AdOverlaysTest {
     return true;
   }
 
-  static inline SdlWindow* window_ = nullptr;
-  static inline std::string* skipReason_ = nullptr;
+  static inline OffscreenGlWindow window_;
 };
 
 TEST_F(AdOverlayScreenshotTest, TheRewardedVideoCoversThePlayScreen) {

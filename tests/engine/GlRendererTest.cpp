@@ -28,7 +28,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiRect.h"
-#include "platform/window/SdlWindow.h"
+#include "tests/engine/OffscreenGlWindow.h"
 
 using core::Vector3;
 using platform::Color;
@@ -69,24 +69,11 @@ std::shared_ptr<const platform::Mesh> TwoToneBox() {
 /// drawing with a GL renderer lit only by an even white light, so colours come out as given.
 class GlRendererTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    platform::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
-    options.vsync = false;
-    auto opened = platform::SdlWindow::Open(options);
-    window_ = opened.window.release();
-    if (!window_) skipReason_ = new std::string(opened.error);
-  }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
+  static void SetUpTestSuite() { window_.Open(kWidth, kHeight); }
+  static void TearDownTestSuite() { window_.Close(); }
 
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << "no GL context on this machine: " << *skipReason_;
+    if (!window_) GTEST_SKIP() << window_.skipReason();
     window_->UpdateScreen(engine.screen());
     auto created = platform::GlRenderer::Create(false);
     ASSERT_TRUE(created.renderer) << created.error;
@@ -122,8 +109,7 @@ class GlRendererTest : public ::testing::Test {
     return platform::ReadScreenPixels(engine.screen().width, engine.screen().height);
   }
 
-  static inline platform::SdlWindow* window_ = nullptr;
-  static inline std::string* skipReason_ = nullptr;
+  static inline platform::OffscreenGlWindow window_;
   platform::TestWorld world;
   platform::Engine& engine = world.engine();
   platform::GlRenderer* renderer = nullptr;

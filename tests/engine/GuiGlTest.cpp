@@ -17,7 +17,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiFactory.h"
-#include "platform/window/SdlWindow.h"
+#include "tests/engine/OffscreenGlWindow.h"
 
 namespace platform {
 namespace {
@@ -42,23 +42,10 @@ bool Is(const std::uint8_t* pixel, int r, int g, int b) {
 /// The GUI drawn by the GL renderer into a hidden 1280 x 720 window.
 class GuiGlTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
-    options.vsync = false;
-    auto opened = SdlWindow::Open(options);
-    window_ = opened.window.release();
-    if (!window_) skipReason_ = new std::string(opened.error);
-  }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
+  static void SetUpTestSuite() { window_.Open(kWidth, kHeight); }
+  static void TearDownTestSuite() { window_.Close(); }
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << "no GL context on this machine: " << *skipReason_;
+    if (!window_) GTEST_SKIP() << window_.skipReason();
     window_->UpdateScreen(engine.screen());
     auto created = GlRenderer::Create(false);
     ASSERT_TRUE(created.renderer) << created.error;
@@ -75,8 +62,7 @@ class GuiGlTest : public ::testing::Test {
   float W() const { return static_cast<float>(engine.screen().width); }
   float H() const { return static_cast<float>(engine.screen().height); }
 
-  static inline SdlWindow* window_ = nullptr;
-  static inline std::string* skipReason_ = nullptr;
+  static inline OffscreenGlWindow window_;
   TestWorld world;
   Engine& engine = world.engine();
 };
