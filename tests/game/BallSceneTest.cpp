@@ -293,6 +293,21 @@ TEST_F(BallScene, DismissBringsThePadBackWithNothingToCollect) {
   EXPECT_FALSE(ball().gameOver);
 }
 
+// A finger still down while the scene loads anew holds nothing in the new scene, even
+// where the new pad's button is drawn in the same place.
+TEST_F(BallScene, AFingerHeldThroughASceneReloadPushesNothingInTheNewScene) {
+  Open();
+  Hold(kUp);
+  ASSERT_TRUE(Find(kUp)->held);
+  (void)engine().LoadSceneAsync(kBallScene);
+  world->RunFrames(2);
+  ASSERT_NE(engine().FindObjectOfType<BallController>(), nullptr);
+  world->AdvanceGameTime(0.5);
+  ASSERT_TRUE(Find(kUp));
+  EXPECT_FALSE(Find(kUp)->held);
+  EXPECT_LT(std::abs(ball().transform().position().z), 0.01f) << "the old press rolled the new ball";
+}
+
 struct PadCase {
   int width, height;
   float side;  // half the shorter screen side
