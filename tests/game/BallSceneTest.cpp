@@ -17,6 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/Screen.h"
 #include "platform/Transform.h"
 #include "platform/gui/Gui.h"
 #include "platform/input/Input.h"
@@ -358,6 +359,20 @@ TEST_F(BallScene, EscapeAndTheBackButtonReturnToTheMenu) {
   Click("Back");
   world->RunFrame();
   EXPECT_EQ(engine().activeScene().buildIndex(), kMenuScene);
+}
+
+// A notch at the top of a portrait phone: the back button sits below it, inside the safe area.
+TEST_F(BallScene, TheBackButtonKeepsInsideTheSafeArea) {
+  Open(720, 1280);
+  platform::Screen& screen = engine().screen();
+  screen.safeX = 30;
+  screen.safeHeight = 1280 - 90;
+  screen.safeWidth = 720 - 30;
+  world->RunFrame();
+  const std::optional<platform::Rect> back = Drawn("Back");
+  ASSERT_TRUE(back);
+  EXPECT_GE(back->x, 30.0f);
+  EXPECT_GE(back->y, 90.0f);
 }
 
 TEST_F(BallScene, TheMenusBallTestCardOpensTheSceneAndBackReturns) {
