@@ -11,6 +11,7 @@
 #include "platform/gui/GuiSkin.h"
 #include "platform/gui/GuiStyle.h"
 #include "platform/input/Input.h"
+#include "platform/ui/EventSystem.h"
 
 namespace {
 constexpr float kEdge = 10;            // pixels from the screen's corner
@@ -43,7 +44,13 @@ void BackToMenu::LoadMenu() {
 }
 
 void BackToMenu::Update() {
-  if (engine().input().GetKeyDown(platform::Key::Escape)) LoadMenu();
+  if (engine().input().GetKeyDown(platform::Key::Escape) && !ButtonCovered()) LoadMenu();
+}
+
+bool BackToMenu::ButtonCovered() const {
+  const core::Vector2 middle{button_.x + button_.width / 2,
+                             static_cast<float>(engine().screen().height) - (button_.y + button_.height / 2)};
+  return engine().ui().RaycastOver(platform::Gui::kSortOrder, middle) != nullptr;
 }
 
 void BackToMenu::OnGUI() {
@@ -53,5 +60,6 @@ void BackToMenu::OnGUI() {
   // Sized by the shorter side: the same button in portrait.
   const float buttonHeight = static_cast<float>(std::min(screen.width, screen.height)) * kHeightShare;
   style.fontSize = platform::Gui::RoundHalfToEven(buttonHeight * 0.45f);
-  if (gui.Button(ButtonRect(screen, buttonHeight), kLabel, style)) LoadMenu();
+  button_ = ButtonRect(screen, buttonHeight);
+  if (gui.Button(button_, kLabel, style)) LoadMenu();
 }

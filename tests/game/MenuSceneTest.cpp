@@ -14,6 +14,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/device/HeadlessDeviceServices.h"
 #include "platform/gui/Gui.h"
+#include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/testing/TestWorld.h"
 #include "platform/testing/UiTestDriver.h"
@@ -536,6 +537,30 @@ TEST_F(MenuScene, TheBallScenesBackButtonTakesAFingerBesideTheMenusBanner) {
     world->RunFrames(2);
     EXPECT_EQ(world->engine().activeScene().buildIndex(), kMenuScene);
   }
+}
+
+// A full-screen ad over the ball scene takes Escape as it takes the back button's press.
+TEST_F(MenuScene, EscapeLeavesTheBallSceneOnlyWhenNoAdCoversIt) {
+  Enter();
+  GoToTheModeSelection();
+  Press("BallTestMode");
+  world->AdvanceGameTime(3.0);
+  ASSERT_EQ(world->engine().activeScene().buildIndex(), kBallScene);
+  ads->coordinator->ShowInterstitialAd({});
+  world->RunFrames(2);
+  ASSERT_TRUE(ads->FullScreenShowing());
+  world->input().KeyDown(platform::Key::Escape);
+  world->RunFrames(2);
+  world->input().KeyUp(platform::Key::Escape);
+  world->RunFrame();
+  EXPECT_EQ(world->engine().activeScene().buildIndex(), kBallScene) << "Escape went under the ad";
+
+  ASSERT_TRUE(ads->WatchToTheEndAndClose());
+  world->RunFrame();
+  world->input().KeyDown(platform::Key::Escape);
+  world->RunFrames(2);
+  world->input().KeyUp(platform::Key::Escape);
+  EXPECT_EQ(world->engine().activeScene().buildIndex(), kMenuScene);
 }
 
 }  // namespace
