@@ -165,6 +165,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
   if (options.autopilot && options.scene == kBallScene && (options.level || options.throughMenu)) {
     return {std::nullopt, "--autopilot with --scene 3 rolls the ball; it plays no level"};
   }
+  // The ball run writes no recording or save dump and has no camera rigs: say so rather
+  // than drop the option unseen.
+  if (options.autopilot && options.scene == kBallScene &&
+      (!options.recordFile.empty() || options.dumpStore || options.camera)) {
+    return {std::nullopt, "--autopilot with --scene 3 takes no --record, --dump-store or --camera"};
+  }
   if (options.autopilot && !options.replayFile.empty()) {
     return {std::nullopt, "--autopilot and --replay cannot be used together"};
   }

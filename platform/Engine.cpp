@@ -350,7 +350,13 @@ void Engine::RemoveDestroyed() {
   if (!removedSomething_) return;
   removedSomething_ = false;
   // Every component on its way out has been torn down and marked by now; drop them from
-  // the update list before anything is freed.
+  // the update list before anything is freed. The GUI keys its controls by component
+  // address, so it lets go of theirs before the address can be reused.
+  if (gui_) {
+    for (const Component* c : components_) {
+      if (c && c->destroying_) gui_->Forget(c);
+    }
+  }
   components_.erase(
       std::remove_if(components_.begin(), components_.end(), [](const Component* c) { return !c || c->destroying_; }),
       components_.end());

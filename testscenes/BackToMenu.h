@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/ui/Rect.h"
 
 /// The way out of the ball scene: Escape, or the small "Back" button at the top left,
 /// loads the menu.
@@ -18,5 +19,9 @@ class BackToMenu : public platform::Component {
   void OnGUI() override;
 
  private:
+  /// Something drawn over the GUI (a full-screen ad) covers the button: it takes Escape too.
+  bool ButtonCovered() const;
+
   bool leaving_ = false;
+  platform::Rect button_;  // where the last GUI pass drew the button (GUI pixels)
 };

@@ -118,6 +118,11 @@ bool Gui::Covers(core::Vector2 screenPosition) const {
                      [at](const GuiPointers::Target& target) { return target.rect.Contains(at); });
 }
 
+void Gui::Forget(const void* owner) {
+  pointers_.Forget(owner);
+  std::erase_if(targets_, [owner](const GuiPointers::Target& target) { return target.id.owner == owner; });
+}
+
 // Fixed rectangles.
 
 void Gui::Label(const Rect& rect, std::string_view text, const GuiStyle& style) {

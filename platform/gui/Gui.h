@@ -113,6 +113,10 @@ class Gui {
   /// bottom-left, y up), so canvases under the GUI must not take a press there.
   bool Covers(core::Vector2 screenPosition) const;
 
+  /// The component `owner` is being removed: its controls let go of their pointers and
+  /// stop taking presses.
+  void Forget(const void* owner);
+
   // The engine's GUI pass.
   void BeginFrame();
   void BeginPass(Pass pass);

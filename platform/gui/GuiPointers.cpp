@@ -94,6 +94,10 @@ bool GuiPointers::Released(GuiControlId id) const {
          });
 }
 
+void GuiPointers::Forget(const void* owner) {
+  std::erase_if(holds_, [owner](const Hold& hold) { return hold.id.owner == owner; });
+}
+
 bool GuiPointers::Hovers(const Rect& rect) const { return mouseFree_ && rect.Contains(mouse_); }
 
 GuiPointers::Hold* GuiPointers::Find(int pointer) {

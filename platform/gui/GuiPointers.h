@@ -46,6 +46,9 @@ class GuiPointers {
 
   /// Lets go of everything (the GUI lost its input).
   void Clear() { holds_.clear(); }
+  /// Lets go of `owner`'s controls without a click: the component is gone, and a new one
+  /// made at its address must not inherit its presses.
+  void Forget(const void* owner);
 
  private:
   enum class State { Held, Released, Cancelled };

@@ -17,6 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/Screen.h"
 #include "platform/Transform.h"
 #include "platform/gui/Gui.h"
 #include "platform/input/Input.h"
@@ -293,6 +294,21 @@ TEST_F(BallScene, DismissBringsThePadBackWithNothingToCollect) {
   EXPECT_FALSE(ball().gameOver);
 }
 
+// A finger still down while the scene loads anew holds nothing in the new scene, even
+// where the new pad's button is drawn in the same place.
+TEST_F(BallScene, AFingerHeldThroughASceneReloadPushesNothingInTheNewScene) {
+  Open();
+  Hold(kUp);
+  ASSERT_TRUE(Find(kUp)->held);
+  (void)engine().LoadSceneAsync(kBallScene);
+  world->RunFrames(2);
+  ASSERT_NE(engine().FindObjectOfType<BallController>(), nullptr);
+  world->AdvanceGameTime(0.5);
+  ASSERT_TRUE(Find(kUp));
+  EXPECT_FALSE(Find(kUp)->held);
+  EXPECT_LT(std::abs(ball().transform().position().z), 0.01f) << "the old press rolled the new ball";
+}
+
 struct PadCase {
   int width, height;
   float side;  // half the shorter screen side
@@ -343,6 +359,20 @@ TEST_F(BallScene, EscapeAndTheBackButtonReturnToTheMenu) {
   Click("Back");
   world->RunFrame();
   EXPECT_EQ(engine().activeScene().buildIndex(), kMenuScene);
+}
+
+// A notch at the top of a portrait phone: the back button sits below it, inside the safe area.
+TEST_F(BallScene, TheBackButtonKeepsInsideTheSafeArea) {
+  Open(720, 1280);
+  platform::Screen& screen = engine().screen();
+  screen.safeX = 30;
+  screen.safeHeight = 1280 - 90;
+  screen.safeWidth = 720 - 30;
+  world->RunFrame();
+  const std::optional<platform::Rect> back = Drawn("Back");
+  ASSERT_TRUE(back);
+  EXPECT_GE(back->x, 30.0f);
+  EXPECT_GE(back->y, 90.0f);
 }
 
 TEST_F(BallScene, TheMenusBallTestCardOpensTheSceneAndBackReturns) {

@@ -13,6 +13,9 @@
 #include "platform/ads/AdOutcome.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/device/HeadlessDeviceServices.h"
+#include "platform/gui/Gui.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInputSource.h"
 #include "platform/testing/TestWorld.h"
 #include "platform/testing/UiTestDriver.h"
 #include "platform/ui/Button.h"
@@ -507,6 +510,57 @@ TEST(MenuSettingsFile, ABadFieldIsNamedAndTheDefaultsAreKept) {
     EXPECT_EQ(load.settings.storeHost, MenuSettings{}.storeHost);
   }
   EXPECT_TRUE(ParseMenu("{}").ok()) << "every field may be left out";
+}
+
+// The menu's banner stays up over the ball scene; on a narrow phone it spans the top, and
+// the scene's back button must still take a finger.
+TEST_F(MenuScene, TheBallScenesBackButtonTakesAFingerBesideTheMenusBanner) {
+  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{360, 640}, std::pair{320, 480}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    platform::Screen screen;
+    screen.Resize(width, height);
+    Enter(platform::AdOutcome::Fill, true, screen);
+    GoToTheModeSelection();
+    Press("BallTestMode");
+    world->AdvanceGameTime(3.0);
+    ASSERT_EQ(world->engine().activeScene().buildIndex(), kBallScene);
+    const platform::Gui::Drawn* back = nullptr;
+    for (const platform::Gui::Drawn& drawn : world->engine().gui().drawn()) {
+      if (drawn.text == "Back") back = &drawn;
+    }
+    ASSERT_NE(back, nullptr);
+    const core::Vector2 middle{back->rect.x + back->rect.width / 2,
+                               static_cast<float>(height) - (back->rect.y + back->rect.height / 2)};
+    world->input().TouchBegin(0, middle);
+    world->RunFrame();
+    world->input().TouchEnd(0, middle);
+    world->RunFrames(2);
+    EXPECT_EQ(world->engine().activeScene().buildIndex(), kMenuScene);
+  }
+}
+
+// A full-screen ad over the ball scene takes Escape as it takes the back button's press.
+TEST_F(MenuScene, EscapeLeavesTheBallSceneOnlyWhenNoAdCoversIt) {
+  Enter();
+  GoToTheModeSelection();
+  Press("BallTestMode");
+  world->AdvanceGameTime(3.0);
+  ASSERT_EQ(world->engine().activeScene().buildIndex(), kBallScene);
+  ads->coordinator->ShowInterstitialAd({});
+  world->RunFrames(2);
+  ASSERT_TRUE(ads->FullScreenShowing());
+  world->input().KeyDown(platform::Key::Escape);
+  world->RunFrames(2);
+  world->input().KeyUp(platform::Key::Escape);
+  world->RunFrame();
+  EXPECT_EQ(world->engine().activeScene().buildIndex(), kBallScene) << "Escape went under the ad";
+
+  ASSERT_TRUE(ads->WatchToTheEndAndClose());
+  world->RunFrame();
+  world->input().KeyDown(platform::Key::Escape);
+  world->RunFrames(2);
+  world->input().KeyUp(platform::Key::Escape);
+  EXPECT_EQ(world->engine().activeScene().buildIndex(), kMenuScene);
 }
 
 }  // namespace
