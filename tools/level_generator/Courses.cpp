@@ -82,7 +82,7 @@ Difficulty DifficultyFor(int index) {
 
 /// The first levels each teach one thing, in the order a new player learns them.
 constexpr const char* kLessonNames[] = {
-    "Straight in", "First turn", "Backing up",  "Slalom",   "Parallel park",
+    "Straight in", "First turn", "Backing up",          "Slalom",     "Parallel park",
     "Tight gap",   "U-turn",     "Back round a corner", "Angled bay", "All together",
 };
 constexpr int kLessonCount = static_cast<int>(std::size(kLessonNames));
@@ -219,7 +219,7 @@ std::string Capitalised(std::string text) {
 }  // namespace
 
 std::optional<LevelSettings> GenerateLevel(int index, std::uint64_t seed, int& attempts, std::string& why,
-                                          std::vector<std::string>* layout) {
+                                           std::vector<std::string>* layout) {
   // Each level draws from its own stream, so re-tuning one level leaves the others alone.
   Random rng(seed ^ (0xA24BAED4963EE407ull * static_cast<std::uint64_t>(index + 1)));
   const Difficulty difficulty = DifficultyFor(index);

@@ -16,4 +16,4 @@ inline constexpr std::uint64_t kDefaultSeed = 0x5EED0F9A2C1D4B37ull;
 /// `attempts` tells how many draws it took; nullopt (with `why`) only when none passed.
 /// `layout`, when given, receives the pieces the level is made of, in order.
 std::optional<LevelSettings> GenerateLevel(int index, std::uint64_t seed, int& attempts, std::string& why,
-                                          std::vector<std::string>* layout = nullptr);
+                                           std::vector<std::string>* layout = nullptr);
