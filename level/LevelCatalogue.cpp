@@ -22,6 +22,7 @@ LevelCatalogue LevelCatalogue::Load(const std::filesystem::path& folder, int cou
       catalogue.failures_.push_back({index, std::move(load.error)});
       continue;
     }
+    if (load.level->name.empty()) load.level->name = DefaultName(index);
     auto settings = std::make_unique<const LevelSettings>(std::move(*load.level));
     catalogue.prefabs_.Levels[static_cast<std::size_t>(index)] = builder.Build(*settings, index);
     catalogue.settings_[static_cast<std::size_t>(index)] = std::move(settings);
@@ -42,6 +43,8 @@ LevelCatalogue LevelCatalogue::Load(const std::filesystem::path& folder, int cou
   }
   return catalogue;
 }
+
+std::string LevelCatalogue::DefaultName(int index) { return "Level " + std::to_string(index + 1); }
 
 LevelCatalogue LevelCatalogue::LoadShipped() { return Load(platform::GameDataDirectory() / "levels"); }
 

@@ -38,6 +38,9 @@ class LevelCatalogue {
 
   /// Level templates in play order; a level that failed to load is a null entry.
   const core::LevelPrefabs& prefabs() const { return prefabs_; }
+  /// The name of a level whose file gives none: "Level 3" for index 2.
+  static std::string DefaultName(int index);
+
   /// The checked settings of a level (its reference path for the autopilot), or null when
   /// the index is out of range or the level failed to load.
   const LevelSettings* settings(int index) const;

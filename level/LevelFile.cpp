@@ -228,7 +228,7 @@ void Check(DataReader& r, const Json& root, LevelSettings& level) {
   if (!format->is_number_integer() || format->get<long long>() != LevelFile::kFormat) {
     return r.Fail("format", "must be 1 (this game reads level files of format 1)");
   }
-  r.Text(root, "", DataKey::Optional("name"), level.name);
+  r.Text(root, "", DataKey::Optional("name"), level.name, LevelFile::kLongestName);
   ReadGround(r, root, level.ground);
   ReadSpawn(r, root, level.spawn);
   ReadSpot(r, root, level.spot);

@@ -9,7 +9,7 @@
 //
 // {
 //   "format": 1,
-//   "name": "Reverse between parked cars",            optional
+//   "name": "Backing up",                             optional, at most 40 characters
 //   "ground": {"center": [x, z], "size": [width, length],
 //              "color": [...], "lineColor": [...]},     center and colours optional
 //   "spawn": {"position": [x, y, z], "yaw": deg},      the car's origin, on the ground
@@ -32,6 +32,7 @@
 // }                                                    optional as a whole; each segment starts where
 //                                                      the one before ended, the first at the spawn pose
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -55,6 +56,8 @@ struct [[nodiscard]] LevelFileLoad {
 class LevelFile {
  public:
   static constexpr int kFormat = 1;
+  /// A level's name fits the banner that shows it at the start.
+  static constexpr std::size_t kLongestName = 40;
 
   /// "level_012.json" for index 12.
   static std::string FileName(int index);

@@ -117,7 +117,9 @@ struct BarrierSettings {
 
 /// Everything one level file holds, checked and ready to build.
 struct LevelSettings {
-  std::string name;  ///< a few words for the people editing levels
+  /// What the level teaches, shown to the player as it starts; empty when the file gives
+  /// none (the catalogue then names it "Level N").
+  std::string name;
   GroundSettings ground;
   SpawnSettings spawn;
   SpotSettings spot;

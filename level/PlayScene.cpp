@@ -13,6 +13,7 @@
 #include "level/KeepsClearOfBanner.h"
 #include "level/KeyboardDriving.h"
 #include "level/LevelCompletePanel.h"
+#include "level/LevelNameBanner.h"
 #include "level/MessageBoxPanel.h"
 #include "level/MovesOutOfBannersWay.h"
 #include "level/PanelPopupAnimation.h"
@@ -411,6 +412,7 @@ void BuildPlayScene(platform::Engine& engine, const GameCatalogues& catalogues) 
 
   platform::UiFactory ui(engine);
   BuildGamePlayCanvas(ui, level, rigs, keys);
+  LevelNameBanner::Build(ui, *level.gamePlayCanvas, catalogues.levels());
   BuildPanels(ui, level, keys, audio);
   // The pause panel shows the rectangle banner at the bottom left, where the steering is.
   level.gamePlayCanvas->GetComponent<SteeringControls>()->hiddenUnder.push_back(level.gamePauseCanvas);

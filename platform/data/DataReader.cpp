@@ -126,14 +126,25 @@ bool DataReader::Integer(const Json& object, std::string_view path, const DataKe
   return true;
 }
 
-bool DataReader::Text(const Json& object, std::string_view path, const DataKey& key, std::string& out) {
+bool DataReader::Text(const Json& object, std::string_view path, const DataKey& key, std::string& out,
+                      std::size_t longest) {
   const Json* value = Member(object, path, key, "a string");
   if (!value) return false;
   if (!value->is_string()) {
     Fail(Path(path, key.name), "must be a string (got " + KindOf(*value) + ")");
     return false;
   }
-  out = value->get<std::string>();
+  const std::string& text = value->get_ref<const std::string&>();
+  if (longest > 0) {
+    std::size_t characters = 0;
+    for (unsigned char byte : text) characters += (byte & 0xC0) != 0x80 ? 1 : 0;  // not a continuation byte
+    if (characters > longest) {
+      Fail(Path(path, key.name),
+           "must be at most " + std::to_string(longest) + " characters long (got " + std::to_string(characters) + ")");
+      return false;
+    }
+  }
+  out = text;
   return true;
 }
 

@@ -81,7 +81,8 @@ class DataReader {
   /// and good; an absent optional member leaves `out` as it was.
   bool Number(const Json& object, std::string_view path, const DataKey& key, float& out, const NumberLimits& limits);
   bool Integer(const Json& object, std::string_view path, const DataKey& key, int& out, const NumberLimits& limits);
-  bool Text(const Json& object, std::string_view path, const DataKey& key, std::string& out);
+  /// A string of at most `longest` characters (UTF-8 code points; 0: any length).
+  bool Text(const Json& object, std::string_view path, const DataKey& key, std::string& out, std::size_t longest = 0);
   /// One of `names`, as its index in the list.
   bool Choice(const Json& object, std::string_view path, const DataKey& key,
               std::initializer_list<std::string_view> names, int& out);

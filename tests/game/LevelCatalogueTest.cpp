@@ -202,11 +202,16 @@ TEST_F(ShippedLevels, PathsNeverTurnTighterThanEveryCarCan) {
 }
 
 TEST_F(ShippedLevels, TheDifficultyCurveShowsInTheData) {
-  for (int i = 0; i < 5; ++i) {
-    EXPECT_FALSE(level(i).path.HasReverse()) << LevelFile::FileName(i) << ": the first levels only drive forwards";
-    EXPECT_GE(level(i).spot.bayWidth, 3.5f) << LevelFile::FileName(i) << ": the first bays are wide";
-    EXPECT_EQ(level(i).path.segments.size(), 1u);
+  // The first levels each teach one thing (see LevelLessonsTest), in wide bays at the widest gap.
+  for (int i = 0; i < 10; ++i) {
+    // Level 5 parks along the kerb, in a bay a lane wide.
+    if (i != 4) {
+      EXPECT_GE(level(i).spot.bayWidth, 3.5f) << LevelFile::FileName(i) << ": the first bays are wide";
+    }
+    EXPECT_GE(level(i).path.clearance, 0.6f) << LevelFile::FileName(i);
   }
+  EXPECT_FALSE(level(0).path.HasReverse()) << "the very first level only drives forwards";
+  EXPECT_EQ(level(0).path.segments.size(), 1u);
   int reversing = 0;
   for (int i = 80; i < 150; ++i) {
     const float clearance = LevelCheck::MeasureClearance(level(i)).clearance;
@@ -387,6 +392,11 @@ std::vector<BadFile> BadFiles() {
        "path.segments[0].poses[0] must be"},
       {"a number too large to be a place", Replace(good, "[3, 0, 5]", "[3, 0, 1e300]"), "barriers[0].position"},
       {"a number beyond floating point", Replace(good, "[3, 0, 5]", "[3, 0, 1e999]"), "not valid JSON"},
+      {"a name too long for its banner",
+       Replace(good, R"("format": 1,)", R"("format": 1, "name": ")" + std::string(41, 'x') + R"(",)"),
+       "name must be at most 40 characters long (got 41)"},
+      {"a name that is not text", Replace(good, R"("format": 1,)", R"("format": 1, "name": 7,)"),
+       "name must be a string"},
   };
 }
 
@@ -502,6 +512,30 @@ TEST(LevelCatalogue, KeepsTheCountWhenLevelsAreBadOrMissing) {
   EXPECT_EQ(root.name(), "Level 4");
   EXPECT_EQ(root.transform().GetChild(0)->gameObject().name(), "SpawnPoint");
   EXPECT_NE(world.engine().FindWithTag("Finish_Point"), nullptr);
+}
+
+TEST(LevelCatalogue, NamesTheLevelsWhoseFilesGiveNone) {
+  ScratchFolder folder;
+  // 40 characters in 80 bytes: the limit counts characters.
+  std::string longest, longestRead;
+  for (int i = 0; i < 40; ++i) {
+    longest += "\\u00e9";
+    longestRead += "\xC3\xA9";
+  }
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {GoodLevel(), "Level 1"},
+      {Replace(GoodLevel(), R"("format": 1,)", R"("format": 1, "name": "",)"), "Level 2"},
+      {Replace(GoodLevel(), R"("format": 1,)", R"("format": 1, "name": "Backing up",)"), "Backing up"},
+      {Replace(GoodLevel(), R"("format": 1,)", R"("format": 1, "name": ")" + longest + R"(",)"), longestRead},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) folder.Write(LevelFile::FileName(static_cast<int>(i)), cases[i].first);
+  LogCapture log;
+  const LevelCatalogue catalogue = LevelCatalogue::Load(folder.path(), static_cast<int>(cases.size()));
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    ASSERT_TRUE(catalogue.IsLoaded(static_cast<int>(i))) << i;
+    EXPECT_EQ(catalogue.settings(static_cast<int>(i))->name, cases[i].second);
+  }
 }
 
 TEST(LevelCatalogue, SaysWhichLevelStandsInWhenTheFirstIsMissing) {

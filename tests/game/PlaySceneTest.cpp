@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameScenes.h"
@@ -158,6 +160,80 @@ TEST(HandedInCatalogues, ThePlaySceneDrawsFromTheCatalogueItIsGiven) {
 }  // namespace
 
 namespace {
+
+/// The play scene at a level, as the level grid starts it.
+std::unique_ptr<platform::TestWorld> PlayLevel(int index, int width = 1280, int height = 720) {
+  platform::EngineConfig config;
+  config.scenes = GameScenes(GameCatalogues::Shared());
+  config.screen.Resize(width, height);
+  auto world = std::make_unique<platform::TestWorld>(std::move(config));
+  world->store().SetInt("currentlevel", index);
+  (void)world->engine().LoadSceneAsync(kPlayScene);
+  world->RunFrames(2);
+  return world;
+}
+
+// The level's name shows over the play interface as the level starts, for two seconds of
+// game time, fading at the end; a drag that starts on it still turns the camera.
+TEST(LevelNameBanner, ShowsTheLevelsNameForTwoSecondsThenHides) {
+  const auto world = PlayLevel(2);
+  platform::GameObject* banner = world->engine().Find("LevelNameBanner");
+  ASSERT_NE(banner, nullptr);
+  const platform::Text& name = *banner->transform().Find("LevelName")->gameObject().GetComponent<platform::Text>();
+  EXPECT_EQ(name.text, "Backing up");
+  EXPECT_TRUE(banner->activeInHierarchy());
+  const platform::Graphic* hit = world->engine().ui().Raycast(platform::UiTestDriver::CenterOf(*banner));
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->gameObject().name(), "CameraRotateArea");
+
+  struct Moment {
+    double after;  ///< more game time (s)
+    bool shown;
+    bool opaque;
+  };
+  for (const Moment& m : {Moment{1.0, true, true}, Moment{0.75, true, false}, Moment{0.3, false, false}}) {
+    world->AdvanceGameTime(m.after);
+    SCOPED_TRACE(world->engine().time().time());
+    EXPECT_EQ(banner->activeInHierarchy(), m.shown);
+    if (m.shown) {
+      EXPECT_EQ(name.color.a == 1.0f, m.opaque) << name.color.a;
+      EXPECT_GT(name.color.a, 0.0f);
+    }
+  }
+  world->AdvanceGameTime(5.0);
+  EXPECT_FALSE(banner->activeInHierarchy()) << "it does not come back";
+}
+
+// In either orientation the banner covers no control, and it gives way to the rear view.
+TEST(LevelNameBanner, CoversNoControlAndGoesWhenTheRearViewShows) {
+  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}, std::pair{1024, 768}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    const auto world = PlayLevel(0, width, height);
+    GameManager& level = *GameManager::instance;
+    platform::GameObject& banner = *world->engine().Find("LevelNameBanner");
+    EXPECT_EQ(banner.transform().Find("LevelName")->gameObject().GetComponent<platform::Text>()->text, "Straight in");
+    const platform::Rect rect = platform::UiFrameOf(banner).rect;
+    const platform::Rect screen{0, 0, float(width), float(height)};
+    std::vector<platform::GameObject*> open{level.gamePlayCanvas};
+    while (!open.empty()) {
+      platform::GameObject* object = open.back();
+      open.pop_back();
+      for (platform::Transform* child : object->transform().children()) {
+        if (child->gameObject().activeSelf()) open.push_back(&child->gameObject());
+      }
+      if (!object->GetComponent<platform::PointerReceiver>() || object == level.gamePlayCanvas) continue;
+      const platform::Rect control = platform::UiFrameOf(*object).rect;
+      if (control.width >= screen.width && control.height >= screen.height) continue;  // the camera's drag area
+      EXPECT_FALSE(rect.x < control.xMax() && control.x < rect.xMax() && rect.y < control.yMax() &&
+                   control.y < rect.yMax())
+          << "the banner covers " << object->name();
+    }
+    platform::UiTestDriver(world->engine()).Click(*world->engine().Find("GearButton"));
+    world->RunFrames(1);
+    EXPECT_TRUE(level.reversecamViewImage->activeSelf());
+    EXPECT_FALSE(banner.activeInHierarchy());
+  }
+}
 
 // A level that failed to load leaves a hole in the catalogue; the controller plays level 1
 // instead of crashing.

@@ -121,8 +121,9 @@ void BayBack(Course& course, const Palette& palette, Random& rng, bool wall) {
   }
 }
 
-/// Cars parked in the bays beside the spot; the nearest ones make the bay tight.
-void Neighbours(Course& course, Random& rng, const Difficulty& d, int perSide, bool required) {
+/// Cars parked in the bays beside the spot; the nearest ones make the bay tight. In bays
+/// angled to the aisle each neighbour stands `stagger` metres further along per metre across.
+void Neighbours(Course& course, Random& rng, const Difficulty& d, int perSide, bool required, double stagger = 0) {
   const SpotSettings& spot = course.spot;
   const GroundPose frame = SpotFrame(spot);
   double rx, rz;
@@ -132,8 +133,9 @@ void Neighbours(Course& course, Random& rng, const Difficulty& d, int perSide, b
       if (k > 1 && rng.Chance(0.3)) continue;  // an empty bay further along
       double x, z;
       const double across = s * (k * spot.bayWidth + rng.Uniform(-0.12, 0.12));
-      PointFrom(frame, across, rng.Uniform(-0.3, 0.3), x, z);
-      const double facing = rng.Chance(0.5) ? 180.0 : 0.0;
+      PointFrom(frame, across, stagger * across + rng.Uniform(-0.3, 0.3), x, z);
+      // Nose in, as angled bays are driven into; square bays take either way.
+      const double facing = rng.Chance(0.5) && stagger == 0 ? 180.0 : 0.0;
       const double yaw = spot.yaw + facing + rng.Uniform(-3.0, 3.0);
       const double slack = k == 1 ? rng.Uniform(d.tightLow, d.tightHigh) : rng.Uniform(d.laneLow, d.laneHigh);
       Plan(course, ParkedCar(rng, x, z, yaw), s * rx, s * rz, slack, k == 1 ? 0.6 : 1.5, required && k == 1);
@@ -152,6 +154,7 @@ void Approach(Draft& draft, Random& rng, const Difficulty& d, double length) {
   draft.dress.push_back([=, &rng, &draft](Course& course, const PathWalker& walker) {
     Lane(course, walker, from + 1.5, to, 3.5, 0, BarrierKind::Cone, d.laneLow, d.laneHigh, draft.palette, rng);
   });
+  draft.layout.push_back("approach");
 }
 
 /// Turns of large radius with straights between, lined with cones.
@@ -170,6 +173,7 @@ void Bends(Draft& draft, Random& rng, const Difficulty& d, int count, double rad
     Lane(course, walker, from, to, 3.2, 0, BarrierKind::Cone, d.laneLow, d.laneHigh, draft.palette, rng);
   });
   draft.parts.push_back(count == 1 ? "a turn" : "bends");
+  draft.layout.push_back(count == 1 ? "turn" : "bends");
 }
 
 /// Weaving round a row of cones: the cones stand on the row's line, the car passes each at
@@ -216,7 +220,8 @@ void Slalom(Draft& draft, Random& rng, const Difficulty& d, int cones) {
            2.0, false);
     }
   });
-  draft.parts.push_back("a slalom");
+  draft.parts.push_back("slalom");
+  draft.layout.push_back("slalom");
 }
 
 /// Narrow openings between two posts, after turns.
@@ -252,7 +257,8 @@ void Gates(Draft& draft, Random& rng, const Difficulty& d, int count, bool walls
   draft.dress.push_back([=, &rng, &draft](Course& course, const PathWalker& walker) {
     Lane(course, walker, from, to, 3.0, 0, BarrierKind::Cone, d.laneLow, d.laneHigh, draft.palette, rng);
   });
-  draft.parts.push_back(walls ? "gaps between walls" : "cone gates");
+  draft.parts.push_back(walls ? "wall gaps" : "cone gates");
+  draft.layout.push_back(walls ? "wall gaps" : "cone gates");
 }
 
 /// S-bends between walls on both sides.
@@ -282,6 +288,31 @@ void Corridor(Draft& draft, Random& rng, const Difficulty& d, int bends) {
     }
   });
   draft.parts.push_back("walled bends");
+  draft.layout.push_back("walled bends");
+}
+
+void UTurn(Draft& draft, Random& rng, const Difficulty& d) {
+  const GroundPose start = draft.path.End();
+  const double approach = draft.path.length();
+  const int side = rng.Sign();
+  const double radius = rng.Uniform(7.8, 9.0);
+  const double from = draft.path.length();
+  draft.path.Arc(kForward, radius, side * 180.0);
+  draft.path.Straight(kForward, rng.Uniform(3.0, 4.5));
+  const double to = draft.path.length();
+  draft.dress.insert(draft.dress.begin(), [=, &draft](Course& course, const PathWalker&) {
+    // Down the middle, ending where the turn is centred (level with the rear axle), so the
+    // only way on is round its end.
+    const double length = std::max(4.0, approach - 1.0);
+    double x, z;
+    PointFrom(start, side * radius, -kRearAxleOffset - length * 0.5, x, z);
+    Plan(course, Wall(x, z, start.yaw, length, 1.2, draft.palette.wall), 0, 0, 0, 0, true);
+  });
+  draft.dress.push_back([=, &rng, &draft](Course& course, const PathWalker& walker) {
+    Lane(course, walker, from, to, 3.2, -side, BarrierKind::Cone, d.laneLow, d.laneHigh, draft.palette, rng);
+  });
+  draft.parts.push_back("U-turn");
+  draft.layout.push_back("u-turn");
 }
 
 /// Straight into a bay ahead, along a lane of cones.
@@ -297,18 +328,21 @@ void ForwardIn(Draft& draft, Random& rng, const Difficulty& d) {
   draft.dress.push_back([=, &rng, &draft](Course& course, const PathWalker& walker) {
     Lane(course, walker, from + 1.0, to, 3.0, 0, BarrierKind::Cone, d.laneLow, d.laneHigh, draft.palette, rng);
   });
-  draft.parts.push_back("into the bay");
+  draft.parts.push_back("straight in");
+  draft.layout.push_back("forward in");
 }
 
 /// A quarter turn off an aisle into a bay between parked cars, a wall on the aisle's far side.
-void TurnIn(Draft& draft, Random& rng, const Difficulty& d) {
+void TurnIn(Draft& draft, Random& rng, const Difficulty& d, double angle) {
   const GroundPose turnStart = draft.path.End();
   const int side = rng.Sign();
-  draft.path.Arc(kForward, rng.Uniform(7.6, 8.6), side * 90.0);
+  draft.path.Arc(kForward, rng.Uniform(7.6, 8.6), side * angle);
+  // The bays line the aisle: the next one over lies along it, so behind or ahead of this one.
+  const double stagger = -side / std::tan(angle / kRadToDeg);
   draft.path.Straight(kForward, rng.Uniform(5.5, 7.5));
   draft.spot = [d](const GroundPose& end) { return PerpendicularSpot(end, false, d.bayWidth, d.bayLength); };
   draft.dress.insert(draft.dress.begin(), [=, &rng, &draft](Course& course, const PathWalker&) {
-    Neighbours(course, rng, d, 3, true);
+    Neighbours(course, rng, d, 3, true, angle < 89.0 ? stagger : 0.0);
     BayBack(course, draft.palette, rng, true);
     // The far side of the aisle, opposite the turn, along the way in.
     double rx, rz, x, z;
@@ -317,7 +351,8 @@ void TurnIn(Draft& draft, Random& rng, const Difficulty& d) {
     PointFrom(turnStart, -side * (kCarHalfWidth + course.clearance + slack + kWallHalf), 2.0, x, z);
     Plan(course, Wall(x, z, turnStart.yaw, 14.0, 1.2, draft.palette.wall), -side * rx, -side * rz, slack, 2.0, false);
   });
-  draft.parts.push_back("a turn into a tight bay");
+  draft.parts.push_back(angle < 89.0 ? "angled bay" : "tight turn-in");
+  draft.layout.push_back(angle < 89.0 ? "angled in" : "turn in");
 }
 
 /// Past the bay, then back into it with a quarter turn (or straight back from the start).
@@ -367,9 +402,8 @@ void BackIn(Draft& draft, Random& rng, const Difficulty& d, bool parked, bool st
            parked);
     }
   });
-  draft.parts.push_back(straightBack ? "straight back into the bay"
-                        : parked     ? "back into a tight bay"
-                                     : "back into the bay");
+  draft.parts.push_back(straightBack ? "straight back in" : parked ? "tight back-in" : "back in");
+  draft.layout.push_back(straightBack ? "straight back in" : parked ? "back in between cars" : "back in");
 }
 
 /// Past a gap along the kerb, then back into it along an S. `runUp` as for BackIn; the car
@@ -443,5 +477,7 @@ void ParallelIn(Draft& draft, Random& rng, const Difficulty& d, bool parked, boo
     }
     spot.bayLength = static_cast<float>(2.0 * room - 0.3);
   };
-  draft.parts.push_back(parked ? "parallel parking between cars" : "parallel parking");
+  draft.parts.push_back(parked ? "parallel between cars" : "parallel park");
+  draft.layout.push_back(parked ? (farWall ? "parallel between cars and wall" : "parallel between cars")
+                                : "parallel between cones");
 }

@@ -39,6 +39,8 @@ struct Draft {
   std::vector<std::function<void(Course&, const PathWalker&)>> dress;
   /// What each piece adds to the level's name, in order.
   std::vector<std::string> parts;
+  /// The pieces the course is made of, in order, each with the variant drawn.
+  std::vector<std::string> layout;
 };
 
 // Pieces that start or continue a course.
@@ -48,9 +50,12 @@ void Bends(Draft& draft, Random& rng, const Difficulty& d, int count, double rad
 void Slalom(Draft& draft, Random& rng, const Difficulty& d, int cones);
 void Gates(Draft& draft, Random& rng, const Difficulty& d, int count, bool walls);
 void Corridor(Draft& draft, Random& rng, const Difficulty& d, int bends);
+/// Half a turn round a wall, back the way the car came.
+void UTurn(Draft& draft, Random& rng, const Difficulty& d);
 
 // Pieces that end a course in its spot.
 void ForwardIn(Draft& draft, Random& rng, const Difficulty& d);
-void TurnIn(Draft& draft, Random& rng, const Difficulty& d);
+/// `angle`: how far the bay stands turned from the aisle (90: square to it).
+void TurnIn(Draft& draft, Random& rng, const Difficulty& d, double angle = 90.0);
 void BackIn(Draft& draft, Random& rng, const Difficulty& d, bool parked, bool straightBack, double runUp);
 void ParallelIn(Draft& draft, Random& rng, const Difficulty& d, bool parked, bool farWall, double runUp);

@@ -1,6 +1,7 @@
 #include "Courses.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "Course.h"
@@ -19,7 +20,7 @@ double Progress(int index, int first, int last) {
 double Mix(double a, double b, double t) { return a + (b - a) * t; }
 
 /// The difficulty curve, as the player meets it:
-/// - 0-4: straight into a wide bay; 5-19: one gentle turn, then two, the bays narrowing;
+/// - 0-9: one lesson each (below), in wide bays; 10-19: one turn, then two, the bays narrowing;
 /// - 20-29: backing into a bay, straight at first, then with a quarter turn;
 /// - 30-39: parallel parking, between cones and then between parked cars;
 /// - 40-54: narrow gaps between cones and walls, later ending by backing in;
@@ -79,15 +80,68 @@ Difficulty DifficultyFor(int index) {
   return d;
 }
 
+/// The first levels each teach one thing, in the order a new player learns them.
+constexpr const char* kLessonNames[] = {
+    "Straight in", "First turn", "Backing up",          "Slalom",     "Parallel park",
+    "Tight gap",   "U-turn",     "Back round a corner", "Angled bay", "All together",
+};
+constexpr int kLessonCount = static_cast<int>(std::size(kLessonNames));
+
+void DrawLesson(int index, Random& rng, const Difficulty& d, Draft& draft) {
+  switch (index) {
+    case 0:
+      Approach(draft, rng, d, rng.Uniform(8.0, 14.0));
+      ForwardIn(draft, rng, d);
+      break;
+    case 1:
+      Approach(draft, rng, d, rng.Uniform(4.0, 7.0));
+      Bends(draft, rng, d, 1, 12.0, 16.0, 50.0, 75.0);
+      ForwardIn(draft, rng, d);
+      break;
+    case 2:
+      BackIn(draft, rng, d, false, true, 0);
+      break;
+    case 3:
+      Approach(draft, rng, d, rng.Uniform(3.0, 5.0));
+      Slalom(draft, rng, d, 3);
+      ForwardIn(draft, rng, d);
+      break;
+    case 4:
+      Approach(draft, rng, d, rng.Uniform(3.0, 6.0));
+      ParallelIn(draft, rng, d, true, false, rng.Uniform(7.0, 10.0));
+      break;
+    case 5:
+      Approach(draft, rng, d, rng.Uniform(3.0, 5.0));
+      Gates(draft, rng, d, 1, true);
+      ForwardIn(draft, rng, d);
+      break;
+    case 6:
+      Approach(draft, rng, d, rng.Uniform(10.0, 13.0));
+      UTurn(draft, rng, d);
+      ForwardIn(draft, rng, d);
+      break;
+    case 7:
+      Approach(draft, rng, d, rng.Uniform(5.0, 9.0));
+      BackIn(draft, rng, d, false, false, rng.Uniform(3.0, 6.0));
+      break;
+    case 8:
+      Approach(draft, rng, d, rng.Uniform(6.0, 10.0));
+      TurnIn(draft, rng, d, 55.0);
+      break;
+    default:
+      Approach(draft, rng, d, rng.Uniform(3.0, 5.0));
+      Bends(draft, rng, d, 1, 12.0, 16.0, 30.0, 50.0);
+      Slalom(draft, rng, d, 2);
+      draft.path.Straight(kForward, 2.0);
+      BackIn(draft, rng, d, false, false, rng.Uniform(7.0, 10.0));
+      break;
+  }
+}
+
 /// The pieces of level `index`, in order.
 void DrawCourse(int index, Random& rng, const Difficulty& d, Draft& draft) {
-  if (index < 5) {
-    Approach(draft, rng, d, rng.Uniform(8.0, 16.0));
-    ForwardIn(draft, rng, d);
-  } else if (index < 10) {
-    Approach(draft, rng, d, rng.Uniform(4.0, 7.0));
-    Bends(draft, rng, d, 1, 12.0, 18.0, 25.0, 60.0);
-    ForwardIn(draft, rng, d);
+  if (index < kLessonCount) {
+    DrawLesson(index, rng, d, draft);
   } else if (index < 15) {
     Approach(draft, rng, d, rng.Uniform(4.0, 7.0));
     Bends(draft, rng, d, 1, 9.5, 14.0, 45.0, 90.0);
@@ -164,7 +218,8 @@ std::string Capitalised(std::string text) {
 
 }  // namespace
 
-std::optional<LevelSettings> GenerateLevel(int index, std::uint64_t seed, int& attempts, std::string& why) {
+std::optional<LevelSettings> GenerateLevel(int index, std::uint64_t seed, int& attempts, std::string& why,
+                                           std::vector<std::string>* layout) {
   // Each level draws from its own stream, so re-tuning one level leaves the others alone.
   Random rng(seed ^ (0xA24BAED4963EE407ull * static_cast<std::uint64_t>(index + 1)));
   const Difficulty difficulty = DifficultyFor(index);
@@ -189,14 +244,17 @@ std::optional<LevelSettings> GenerateLevel(int index, std::uint64_t seed, int& a
     course.spot = draft.spot(draft.path.End());
     course.fitSpot = draft.fitSpot;
     std::string name;
-    for (const std::string& part : draft.parts) name += (name.empty() ? "" : ", then ") + part;
-    course.name = Capitalised(name.empty() ? "into the bay" : name);
+    for (const std::string& part : draft.parts) name += (name.empty() ? "" : ", ") + part;
+    course.name = index < kLessonCount ? kLessonNames[index] : Capitalised(name.empty() ? "straight in" : name);
     const PathWalker walker(draft.path);
     for (const auto& dress : draft.dress) dress(course, walker);
     // Required barriers stand first, so a marker never takes their place.
     std::stable_partition(course.barriers.begin(), course.barriers.end(),
                           [](const BarrierPlan& plan) { return plan.required; });
-    if (std::optional<LevelSettings> level = Finish(course, why)) return level;
+    if (std::optional<LevelSettings> level = Finish(course, why)) {
+      if (layout) *layout = draft.layout;
+      return level;
+    }
   }
   attempts = kAttempts;
   return std::nullopt;
