@@ -20,7 +20,7 @@ void HitFlash::OnDestroy() {
 float HitFlash::strength() const {
   if (left_ <= 0 || duration <= 0) return 0;
   const float t = std::clamp(left_ / duration, 0.0f, 1.0f);
-  return t * t;  // a sharp flash that eases away
+  return t * t * (3 - 2 * t);  // eases in and out of its fade
 }
 
 void HitFlash::OnBarrierHit() {

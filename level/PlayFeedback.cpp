@@ -1,5 +1,6 @@
 #include "level/PlayFeedback.h"
 
+#include <cmath>
 #include <string>
 
 #include "level/AxisButton.h"
@@ -24,10 +25,13 @@ using V2 = core::Vector2;
 
 namespace {
 
-// Above the play interface and the parking bar, below every panel.
-constexpr int kFlashSortOrder = 4;
+// Over the picture, under the play interface: the controls stay crisp through the flash.
+constexpr int kFlashSortOrder = -1;
+// Strips along each edge, from the edge in: together they deepen towards the edge.
+constexpr int kFlashLayers = 10;
+constexpr float kFlashReach = 240;       // how far in from the edge the flash reaches (reference units)
+constexpr float kFlashEdgeAlpha = 0.6f;  // the flash's strength at the edge itself
 
-/// Strips along each edge, widest faintest: together they deepen towards the edge.
 void BuildHitFlash(platform::UiFactory& ui, GameManager& level) {
   GameObject& canvas = ui.Canvas("HitFlashCanvas", kFlashSortOrder);
   canvas.GetComponent<platform::Canvas>()->fitSafeArea = false;  // to the screen's very edges
@@ -38,10 +42,12 @@ void BuildHitFlash(platform::UiFactory& ui, GameManager& level) {
     V2 anchorMin, anchorMax;
   };
   constexpr Edge kEdges[] = {{{0, 0}, {1, 0}}, {{0, 1}, {1, 1}}, {{0, 0}, {0, 1}}, {{1, 0}, {1, 1}}};
-  constexpr std::pair<float, float> kLayers[] = {{60, 0.35f}, {130, 0.22f}, {230, 0.12f}};  // thickness, alpha
+  // Even steps of strength: each layer adds the same share of what the ones under it left.
+  const float layerAlpha = 1 - std::pow(1 - kFlashEdgeAlpha, 1.0f / kFlashLayers);
   for (const Edge& edge : kEdges) {
     const bool across = edge.anchorMin.y == edge.anchorMax.y;  // along the top or the bottom
-    for (const auto& [thickness, alpha] : kLayers) {
+    for (int layer = 1; layer <= kFlashLayers; ++layer) {
+      const float thickness = kFlashReach * static_cast<float>(layer) / kFlashLayers;
       platform::Image& strip = ui.Backdrop(*flash.edges, "HitFlashStrip", ui.theme().colors.stop);
       strip.raycastTarget = false;
       auto* rect = strip.gameObject().GetComponent<platform::UiRect>();
@@ -49,7 +55,7 @@ void BuildHitFlash(platform::UiFactory& ui, GameManager& level) {
       rect->anchorMax = edge.anchorMax;
       rect->pivot = across ? V2{0.5f, edge.anchorMin.y} : V2{edge.anchorMin.x, 0.5f};
       rect->sizeDelta = across ? V2{0, thickness} : V2{thickness, 0};
-      flash.strips.push_back({&strip, alpha});
+      flash.strips.push_back({&strip, layerAlpha});
     }
   }
 }
@@ -91,17 +97,25 @@ void AddPressedLooks(GameObject& canvas) {
 }
 
 /// Above the brake pedal, left of the gear button: clear of every control in any
-/// orientation.
+/// orientation. The back is drawn with the hearts and the figure with the level number,
+/// so the readout adds no run of its own to the canvas's draws.
 void BuildSpeedReadout(platform::UiFactory& ui, GameManager& level) {
   const platform::UiTheme& theme = ui.theme();
-  constexpr V2 kSize{200, 64};
-  platform::Image& back = ui.RoundedPanel(*level.gamePlayCanvas, "SpeedReadout", platform::UiAnchor::BottomRight,
-                                          {-300, 340}, kSize, theme.colors.ink);
+  constexpr V2 kSize{200, 70};  // the brake pedal's width
+  constexpr V2 kAnchor = platform::UiAnchor::BottomRight;
+  constexpr V2 kOffset{-300, 340};
+  GameObject& canvas = *level.gamePlayCanvas;
+  platform::Image& back = ui.RoundedPanel(canvas, "SpeedReadout", kAnchor, kOffset, kSize, theme.colors.ink);
   back.raycastTarget = false;
-  platform::Text& label = ui.Label(back.gameObject(), "SpeedReadoutLabel", platform::UiAnchor::Centre, {0, 0}, kSize,
-                                   "0 km/h", theme.type.caption, theme.colors.text);
+  platform::Text& label =
+      ui.Label(canvas, "SpeedReadoutLabel", kAnchor, kOffset, kSize, "0 km/h", theme.type.body, theme.colors.text);
   label.raycastTarget = false;
-  back.gameObject().AddComponent<SpeedReadout>().label = &label;
+  canvas.AddComponent<SpeedReadout>().label = &label;
+  if (level.levelNoTxt) {
+    const int levelNumber = level.levelNoTxt->transform().GetSiblingIndex();
+    back.transform().SetSiblingIndex(levelNumber);
+    label.transform().SetSiblingIndex(levelNumber + 2);
+  }
 }
 
 }  // namespace

@@ -7,19 +7,21 @@
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/UiRect.h"
 
+void PressedLook::Awake() {
+  events_ = gameObject().GetComponent<platform::PointerEvents>();
+  axis_ = gameObject().GetComponent<AxisButton>();
+  button_ = gameObject().GetComponent<platform::Button>();
+  face_ = gameObject().GetComponent<platform::Image>();
+  rect_ = gameObject().GetComponent<platform::UiRect>();
+}
+
 bool PressedLook::held() const {
-  if (heldByKey) return true;
-  if (const auto* events = gameObject().GetComponent<platform::PointerEvents>(); events && events->pressed())
-    return true;
-  if (const auto* axis = gameObject().GetComponent<AxisButton>(); axis && axis->held()) return true;
-  const auto* button = gameObject().GetComponent<platform::Button>();
-  return button && button->pressed();
+  return heldByKey || (events_ && events_->pressed()) || (axis_ && axis_->held()) || (button_ && button_->pressed());
 }
 
 void PressedLook::LateUpdate() {
   const bool pressed = held();
-  const auto* button = gameObject().GetComponent<platform::Button>();
-  Look(pressed, pressed && !(button && button->pressed()));
+  Look(pressed, pressed && !(button_ && button_->pressed()));
 }
 
 void PressedLook::OnDisable() {
@@ -28,12 +30,12 @@ void PressedLook::OnDisable() {
 }
 
 void PressedLook::Look(bool pressed, bool darken) {
-  if (auto* face = gameObject().GetComponent<platform::Image>(); face && darken != darkened_) {
+  if (face_ && darken != darkened_) {
     if (darken) {
-      face_ = face->color;
-      face->color = {face_.r * shade, face_.g * shade, face_.b * shade, face_.a};
+      faceColor_ = face_->color;
+      face_->color = {faceColor_.r * shade, faceColor_.g * shade, faceColor_.b * shade, faceColor_.a};
     } else {
-      face->color = face_;
+      face_->color = faceColor_;
     }
     darkened_ = darken;
   }
@@ -42,10 +44,10 @@ void PressedLook::Look(bool pressed, bool darken) {
   const float scale = pressed ? pressedScale : 1.0f;
   transform().SetLocalScale({scale, scale, 1});
   // Shrink about the centre, whatever corner the control is pinned by.
-  if (auto* rect = gameObject().GetComponent<platform::UiRect>()) {
-    rect->anchoredPosition = rect->anchoredPosition - shift_;
-    shift_ = pressed ? core::Vector2::Scale(rect->sizeDelta, core::Vector2{0.5f, 0.5f} - rect->pivot) * (1 - scale)
+  if (rect_) {
+    rect_->anchoredPosition = rect_->anchoredPosition - shift_;
+    shift_ = pressed ? core::Vector2::Scale(rect_->sizeDelta, core::Vector2{0.5f, 0.5f} - rect_->pivot) * (1 - scale)
                      : core::Vector2{0, 0};
-    rect->anchoredPosition = rect->anchoredPosition + shift_;
+    rect_->anchoredPosition = rect_->anchoredPosition + shift_;
   }
 }

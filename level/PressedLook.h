@@ -4,9 +4,13 @@
 #include "platform/Color.h"
 #include "platform/Component.h"
 
+class AxisButton;
 namespace platform {
+class Button;
 class Image;
-}
+class PointerEvents;
+class UiRect;
+}  // namespace platform
 
 /// Makes a control look pressed while it is held: its face darker and the whole control
 /// a little smaller about its centre, back as it was on release. Held means a pointer on
@@ -24,6 +28,7 @@ class PressedLook : public platform::Component {
   bool lookingPressed() const { return looking_; }
 
  protected:
+  void Awake() override;
   void LateUpdate() override;
   void OnDisable() override;
 
@@ -32,6 +37,12 @@ class PressedLook : public platform::Component {
 
   bool looking_ = false;
   bool darkened_ = false;
-  platform::Color face_;       // the face's own colour while darkened
+  // What holds it and what it changes, found once: a control keeps its parts.
+  const platform::PointerEvents* events_ = nullptr;
+  const AxisButton* axis_ = nullptr;
+  const platform::Button* button_ = nullptr;
+  platform::Image* face_ = nullptr;
+  platform::UiRect* rect_ = nullptr;
+  platform::Color faceColor_;  // the face's own colour while darkened
   core::Vector2 shift_{0, 0};  // what was added to the anchored position to keep the centre
 };

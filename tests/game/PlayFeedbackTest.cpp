@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/DesktopRunner.h"
 #include "app/GameScenes.h"
 #include "level/GameCatalogues.h"
 #include "level/GameManager.h"
@@ -15,7 +17,9 @@
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/store/MemoryKeyValueStore.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/testing/UiTestDriver.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -165,6 +169,37 @@ TEST_F(PlayFeedback, TheSpeedReadoutShowsTheCarsSpeed) {
   world->Hold(Find("BrakePedal"));
   world->AdvanceGameTime(4.0);
   EXPECT_EQ(label.text, "0 km/h");
+}
+
+// Draws Level 1 with a finger on the gas pedal and another on the camera button into the
+// temporary folder as parking-pressed-controls.png, for a person to look at.
+TEST(PlayFeedbackScreenshot, HeldControlsAreDrawnPressed) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "parking-pressed-controls.png";
+  std::filesystem::remove(file);
+  DesktopRunOptions options;
+  options.level = 0;
+  options.frames = 90;
+  options.screenshotFile = file;
+  options.offscreen = true;
+  options.vsync = false;
+  options.frameRateCap = 0;
+  options.store = std::make_unique<platform::MemoryKeyValueStore>();
+  options.inputSource = std::make_unique<platform::ScriptedInputSource>();
+  bool held = false;
+  long long frame = 0;
+  options.afterFrame = [&](platform::Engine& engine) {
+    if (++frame != 30) return true;
+    platform::UiTestDriver fingers(engine);
+    fingers.TouchBeginOn(0, *engine.Find("GasPedal"));
+    fingers.TouchBeginOn(1, *engine.Find("CameraButton"));
+    held = true;
+    return true;
+  };
+  const int status = RunWindowed(std::move(options));
+  if (status == 3) GTEST_SKIP() << "no window or OpenGL on this machine";
+  ASSERT_EQ(status, 0);
+  EXPECT_TRUE(held);
+  EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 }  // namespace
