@@ -105,6 +105,22 @@ TEST_F(PlayFeedback, DrivingIntoAConeFlashesTheEdgesBreaksTheHeartAndThuds) {
   EXPECT_EQ(level().currentHitIndex, 1);
 }
 
+// A revive that fills the hearts again mid-break ends the break at once: no pieces fall over
+// the restored heart. The next hit breaks it again.
+TEST_F(PlayFeedback, ARevivedHeartStopsBreakingAndBreaksAgainAtTheNextHit) {
+  auto* heart = level().hitchances[0]->transform().parent()->gameObject().GetComponent<HitIndicatorBreak>();
+  level().DecreaseHitChances();
+  world->AdvanceGameTime(0.2);
+  ASSERT_TRUE(heart->breaking());
+  level().GiveReiveReward();
+  world->RunFrame();
+  EXPECT_FALSE(heart->breaking());
+  EXPECT_EQ(world->engine().Find("HitChance0Break"), nullptr);
+  EXPECT_TRUE(level().hitchances[0]->activeInHierarchy());
+  level().DecreaseHitChances();
+  EXPECT_TRUE(heart->breaking());
+}
+
 // The flash and the pieces take no presses: the pedals and the top row work through them.
 TEST_F(PlayFeedback, TheFlashLetsPressesThrough) {
   level().DecreaseHitChances();
