@@ -1,6 +1,8 @@
 #include "level/KeyboardDriving.h"
 
+#include "level/AxisButton.h"
 #include "level/GameManager.h"
+#include "level/PressedLook.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/input/Input.h"
@@ -103,6 +105,32 @@ void KeyboardDriving::Frame() {
     steering_ = steering;
     axes.SetAxis("Horizontal", steering);
   }
+
+  // The one-press keys look pressed for as long as they are held; reach is asked only then.
+  ShowKeysHeld(input.GetKey(Key::R) && InReach(gearButton), input.GetKey(Key::C) && InReach(cameraButton),
+               input.GetKey(Key::Escape) && InReach(pauseButton), input.GetKey(Key::V) && InReach(viewButton));
+}
+
+void KeyboardDriving::ShowKeysHeld(bool gear, bool camera, bool pause, bool view) {
+  auto show = [](platform::GameObject* control, bool held) {
+    if (!control) return;
+    if (auto* look = control->GetComponent<PressedLook>()) look->heldByKey = held;
+  };
+  GameManager* level = GameManager::instance.get();
+  if (level) {
+    show(level->forwardAccelObj, gas_ && level->forwardAccelObj && level->forwardAccelObj->activeSelf());
+    show(level->reverseAccelObj, gas_ && level->reverseAccelObj && level->reverseAccelObj->activeSelf());
+  }
+  show(brakePedal, brake_);
+  show(gearButton, gear);
+  show(cameraButton, camera);
+  show(pauseButton, pause);
+  show(viewButton, view);
+  show(lookBackButton, lookBack_);
+  for (platform::GameObject* control : steeringControls) {
+    const auto* axis = control ? control->GetComponent<AxisButton>() : nullptr;
+    show(control, axis && steering_ != 0 && axis->value == steering_);
+  }
 }
 
 void KeyboardDriving::LetGo() {
@@ -127,4 +155,5 @@ void KeyboardDriving::LetGo() {
       area->onPointerUp.Invoke();
     }
   }
+  ShowKeysHeld(false, false, false, false);
 }

@@ -28,6 +28,8 @@ class GameObject;
 /// or hidden lets go, as a finger's press ends when its pedal is hidden; it takes hold
 /// again once the control is back within reach.
 ///
+/// A control held by its key looks pressed, as under a finger (`PressedLook`).
+///
 /// It acts at the end of the input phase of each frame (`onInputHandled`), the point at
 /// which the on-screen pedals act, so keys and fingers drive the car alike.
 class KeyboardDriving : public platform::Component {
@@ -59,6 +61,8 @@ class KeyboardDriving : public platform::Component {
   bool InReach(const platform::GameObject* control) const;
   bool SteeringInReach() const;
   void LetGo();
+  /// Tells each control's pressed look whether its key holds it.
+  void ShowKeysHeld(bool gear, bool camera, bool pause, bool view);
 
   bool gas_ = false;
   bool brake_ = false;

@@ -19,6 +19,7 @@
 #include "level/PanelPopupAnimation.h"
 #include "level/ParticleBurst.h"
 #include "level/PlayCameras.h"
+#include "level/PlayFeedback.h"
 #include "level/RevivePanel.h"
 #include "level/ShownWithCamera.h"
 #include "level/SteeringControls.h"
@@ -413,6 +414,7 @@ void BuildPlayScene(platform::Engine& engine, const GameCatalogues& catalogues) 
   platform::UiFactory ui(engine);
   BuildGamePlayCanvas(ui, level, rigs, keys);
   LevelNameBanner::Build(ui, *level.gamePlayCanvas, catalogues.levels());
+  AddPlayFeedback(ui, level);
   BuildPanels(ui, level, keys, audio);
   // The pause panel shows the rectangle banner at the bottom left, where the steering is.
   level.gamePlayCanvas->GetComponent<SteeringControls>()->hiddenUnder.push_back(level.gamePauseCanvas);

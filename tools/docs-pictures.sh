@@ -17,6 +17,9 @@ shot reversing.png --level 25 --autopilot --frames 500
 shot level-complete.png --level 25 --autopilot --frames 1900  # after the interstitial has been closed
 # Driven hard into the cones of Level 1 twice, then the revive offer declined.
 shot level-failed.png --replay "$here/docs/level-failed.jsonl"
+# The first of those hits, a quarter of a second on: the edges flash and the heart breaks.
+shot hit.png --replay "$here/docs/level-failed.jsonl" --frames 140
+shot hit-portrait.png --replay "$here/docs/level-failed.jsonl" --frames 140 --window 720x1280
 # The same crash, the revive video asked for: a second and a half into the video.
 shot rewarded-video.png --replay "$here/docs/level-revived.jsonl" --frames 700
 # The same moment of Level 26 from each camera rig the camera button cycles through.

@@ -244,6 +244,45 @@ SpriteShape Heart() {
   return shape;
 }
 
+/// One side of a heart broken along a jagged crack from its notch to its tip: the heart's
+/// pieces clipped to the bands between the crack's corners, each on its side of the crack.
+SpriteShape HalfHeart(bool left) {
+  static constexpr std::array<Vector2, 6> kCrack{
+      {{0.5f, 1.0f}, {0.5f, 0.8f}, {0.42f, 0.62f}, {0.57f, 0.44f}, {0.45f, 0.26f}, {0.5f, 0.0f}}};
+  // a x + b y + c >= 0 keeps a point.
+  struct HalfPlane {
+    float a, b, c;
+    float At(Vector2 p) const { return a * p.x + b * p.y + c; }
+  };
+  auto clip = [](std::vector<Vector2> polygon, const HalfPlane& plane) {
+    std::vector<Vector2> kept;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+      const Vector2 p = polygon[i], q = polygon[(i + 1) % polygon.size()];
+      const float fp = plane.At(p), fq = plane.At(q);
+      if (fp >= 0) kept.push_back(p);
+      if ((fp >= 0) != (fq >= 0)) kept.push_back(p + (q - p) * (fp / (fp - fq)));
+    }
+    return kept;
+  };
+  const SpriteShape whole = Heart();
+  SpriteShape half;
+  for (std::size_t i = 0; i + 1 < kCrack.size(); ++i) {
+    const Vector2 top = kCrack[i], bottom = kCrack[i + 1];
+    const Vector2 down = bottom - top;
+    const float side = left ? 1.0f : -1.0f;
+    // Points left of a crack running down have a negative cross product with it.
+    const HalfPlane ofCrack{side * down.y, -side * down.x, -side * (down.y * top.x - down.x * top.y)};
+    const std::array<HalfPlane, 3> band{{{0, -1, top.y}, {0, 1, -bottom.y}, ofCrack}};
+    for (const SpriteShape::Triangle& t : whole.triangles) {
+      std::vector<Vector2> piece{t.a, t.b, t.c};
+      for (const HalfPlane& plane : band) piece = clip(std::move(piece), plane);
+      for (std::size_t k = 1; k + 1 < piece.size(); ++k)
+        half.triangles.push_back({piece[0], piece[k], piece[k + 1], t.shade});
+    }
+  }
+  return half;
+}
+
 /// A rectangle with quarter-circle corners of `radius` (of the shorter side), in pieces
 /// that never overlap, so a see-through colour is even all over.
 SpriteShape Rounded(float radius) {
@@ -280,7 +319,7 @@ const SpriteShape* SpriteShapes::Find(std::string_view name) {
     std::string_view name;
     SpriteShape shape;
   };
-  static const std::array<Named, 17> named{{{"SteeringWheel", SteeringWheel()},
+  static const std::array<Named, 19> named{{{"SteeringWheel", SteeringWheel()},
                                             {"Arrow", Arrow()},
                                             {"Pause", Pause()},
                                             {"Cog", Cog()},
@@ -294,6 +333,8 @@ const SpriteShape* SpriteShapes::Find(std::string_view name) {
                                             {"Star", Star()},
                                             {"Close", Close()},
                                             {"Heart", Heart()},
+                                            {"HeartLeft", HalfHeart(true)},
+                                            {"HeartRight", HalfHeart(false)},
                                             {"Play", Play()},
                                             {"Cross", Cross()},
                                             {"Eye", Eye()}}};

@@ -36,6 +36,8 @@ class SpriteShapes {
   /// Icons: "Pause", "Cog", "Camera", "Skip", "Home", "Replay", "Next", "Lock", "Coin",
   /// "Star", "Close", "Heart", "Play" (a triangle pointing right), "Cross" (a close cross
   /// whose strokes meet without a gap), "Eye" (a view to choose).
+  /// "HeartLeft" and "HeartRight": the two sides of a heart broken along a jagged crack;
+  /// side by side they make the whole heart again.
   /// "Rounded" followed by a whole percent from 1 to 49 (see `RoundedRect`).
   /// Null for any other name.
   static const SpriteShape* Find(std::string_view name);

@@ -591,5 +591,27 @@ TEST(SpriteShapesTest, EveryIconIsAShapeInsideItsSquare) {
     EXPECT_EQ(SpriteShapes::Find(name), nullptr) << name;
 }
 
+// A broken heart's two sides together are the whole heart, cut once: no piece lost, none
+// drawn twice, each side on its own side of the crack.
+TEST(SpriteShapesTest, TheHeartsTwoBrokenSidesMakeTheWholeHeart) {
+  auto areaOf = [](const SpriteShape& shape) {
+    float area = 0;
+    for (const SpriteShape::Triangle& t : shape.triangles) area += Area(t.a, t.b, t.c);
+    return area;
+  };
+  const SpriteShape* left = SpriteShapes::Find("HeartLeft");
+  const SpriteShape* right = SpriteShapes::Find("HeartRight");
+  ASSERT_NE(left, nullptr);
+  ASSERT_NE(right, nullptr);
+  EXPECT_NEAR(areaOf(*left) + areaOf(*right), areaOf(*SpriteShapes::Find("Heart")), 1e-4f);
+  EXPECT_GT(areaOf(*left), 0.3f * areaOf(*right)) << "the crack runs near the middle";
+  for (const SpriteShape::Triangle& t : left->triangles) {
+    for (core::Vector2 p : {t.a, t.b, t.c}) EXPECT_LE(p.x, 0.58f);
+  }
+  for (const SpriteShape::Triangle& t : right->triangles) {
+    for (core::Vector2 p : {t.a, t.b, t.c}) EXPECT_GE(p.x, 0.41f);
+  }
+}
+
 }  // namespace
 }  // namespace platform

@@ -327,9 +327,10 @@ struct PlaySceneLayout : ::testing::TestWithParam<std::pair<int, int>> {
 // Pedals, gear button, steering, the top row and the rear view each keep their own ground,
 // on the screen, whichever way the phone is held.
 TEST_P(PlaySceneLayout, PlayControlsStayOnScreenAndApart) {
-  const char* controls[] = {"HitChance0",   "HitChance1", "LevelNumber", "PauseButton",   "SettingsButton",
-                            "CameraButton", "SkipButton", "RearView",    "SteeringWheel", "SteerButtons",
-                            "BrakePedal",   "GasPedal",   "GearButton",  "ViewButton",    "LookBackButton"};
+  const char* controls[] = {"HitChance0",     "HitChance1",   "LevelNumber",    "PauseButton",
+                            "SettingsButton", "CameraButton", "SkipButton",     "RearView",
+                            "SteeringWheel",  "SteerButtons", "BrakePedal",     "GasPedal",
+                            "GearButton",     "ViewButton",   "LookBackButton", "SpeedReadout"};
   // Shown one at a time: the wheel or the steering buttons, as the settings choose.
   auto alternatives = [](const std::string& a, const std::string& b) {
     return (a == "SteeringWheel" && b == "SteerButtons") || (a == "SteerButtons" && b == "SteeringWheel");
@@ -393,6 +394,7 @@ TEST_P(PlaySceneLayout, NoControlLiesUnderABanner) {
       EXPECT_FALSE(Overlap(top, rect)) << "at " << dpi << " dpi the top-right banner " << Describe(top) << " covers "
                                        << name << " " << Describe(rect);
     }
+    EXPECT_FALSE(Overlap(top, RectOf("SpeedReadout"))) << "at " << dpi << " dpi the banner covers the speed readout";
     const platform::Rect bottom =
         platform::AdLayout::BannerRect(platform::AdSize::MediumRectangle(), platform::AdPosition::BottomLeft, screen());
     for (platform::GameObject* panel : {level.gamePauseCanvas, level.gameCompleteCanvas, level.gameFailedCanvas}) {
