@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/Color.h"
+#include "platform/Mesh.h"
+
+/// A drawn wheel with its axle along x, centred on the origin: a faceted tyre and, on both
+/// faces, a rim whose spokes alternate light and dark so a player sees it turn.
+class CarWheelMesh {
+ public:
+  /// Every third segment of the rim is a dark gap: five spokes.
+  static constexpr int kSegments = 15;
+  static platform::Mesh Build(float radius, float width, platform::Color tyre,
+                              platform::Color rim = {0.75f, 0.76f, 0.78f, 1});
+};
