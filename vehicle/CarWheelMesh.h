@@ -7,8 +7,9 @@
 /// faces, a rim whose spokes alternate light and dark so a player sees it turn.
 class CarWheelMesh {
  public:
-  /// Every third segment of the rim is a dark gap: five spokes.
-  static constexpr int kSegments = 15;
+  /// Even, so a corner of the tread touches the ground; every third segment of the rim is a
+  /// dark gap: six spokes.
+  static constexpr int kSegments = 18;
   static platform::Mesh Build(float radius, float width, platform::Color tyre,
                               platform::Color rim = {0.75f, 0.76f, 0.78f, 1});
 };
