@@ -68,7 +68,8 @@ Mesh ParkedCarMesh(Vector3 size, CarBodyStyle style) {
   const CarBodyShape shape = CarBodyShape::Parked(size, style);
   Mesh mesh = CarBodyMesh::Whole(shape, CarBodyColors{});
   const float width = std::min(0.22f, size.x * 0.12f);
-  const Mesh wheel = CarWheelMesh::Build(shape.wheelRadius, width, {0.08f, 0.08f, 0.08f, 1});
+  const Mesh wheel = CarWheelMesh::Build(shape.wheelRadius, width, {0.08f, 0.08f, 0.08f, 1}, {0.7f, 0.71f, 0.73f, 1},
+                                         CarWheelMesh::kParkedSegments);
   for (float x : {-1.0f, 1.0f}) {
     for (float z : {shape.rearAxleZ, shape.frontAxleZ}) {
       Append(mesh, wheel, {x * (size.x * 0.5f - width * 0.5f - 0.02f), shape.wheelCenterY, z});

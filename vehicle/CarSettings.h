@@ -63,9 +63,9 @@ struct CarSettings {
   CarWheelSettings wheels;
   CarDriveSettings drive;
 
-  platform::Color bodyColor = platform::Color::red();
-  platform::Color cabinColor = platform::Color::gray();
-  platform::Color wheelColor = platform::Color::black();
+  platform::Color bodyColor = platform::Color::red();     ///< the paint
+  platform::Color cabinColor = platform::Color::gray();   ///< the roof and pillars
+  platform::Color wheelColor = platform::Color::black();  ///< the tyres
 
   CarGarageSettings garage;
 };
