@@ -1,9 +1,13 @@
 #include "level/LevelMeshes.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "core/Assert.h"
 #include "platform/render/MeshShapes.h"
+#include "vehicle/CarBodyMesh.h"
+#include "vehicle/CarWheelMesh.h"
 
 namespace {
 
@@ -12,7 +16,8 @@ using platform::Color;
 using platform::Mesh;
 
 /// Adds `part` to `into`, moved by `offset`; `turnOnSide` lays a round shape's axis along x
-/// (a tyre). With `color`, the part's vertices take it (the merged mesh then has colours).
+/// (a tyre). With `color`, the part's vertices take it (the merged mesh then has colours);
+/// without, they keep their own.
 void Append(Mesh& into, const Mesh& part, Vector3 offset, bool turnOnSide = false, const Color* color = nullptr) {
   const auto first = static_cast<std::uint32_t>(into.vertices.size());
   for (std::size_t i = 0; i < part.vertices.size(); ++i) {
@@ -24,7 +29,11 @@ void Append(Mesh& into, const Mesh& part, Vector3 offset, bool turnOnSide = fals
     }
     into.vertices.push_back(v + offset);
     into.normals.push_back(n);
-    if (color) into.colors.push_back(*color);
+    if (color) {
+      into.colors.push_back(*color);
+    } else if (!part.colors.empty()) {
+      into.colors.push_back(part.colors[i]);
+    }
   }
   for (std::uint32_t index : part.indices) into.indices.push_back(first + index);
 }
@@ -52,27 +61,30 @@ Mesh ConeMesh(Vector3 size) {
   return mesh;
 }
 
-/// Body, cabin and four tyres: enough to read as a car from the orbit camera.
-Mesh ParkedCarMesh(Vector3 size) {
-  const Color paint = Color::white();  // the renderer's colour paints it
-  const Color glass{0.3f, 0.33f, 0.38f, 1};
-  const Color tyre{0.08f, 0.08f, 0.08f, 1};
-  const float clearance = 0.18f;
-  const float bodyHeight = size.y * 0.42f;
-  const float cabinHeight = size.y - clearance - bodyHeight;
-  Mesh mesh;
-  Append(mesh, platform::MeshShapes::Box({size.x, bodyHeight, size.z}), {0, clearance + bodyHeight * 0.5f, 0}, false,
-         &paint);
-  Append(mesh, platform::MeshShapes::Box({size.x * 0.86f, cabinHeight, size.z * 0.5f}),
-         {0, clearance + bodyHeight + cabinHeight * 0.5f, -size.z * 0.05f}, false, &glass);
-  const float radius = 0.31f, width = 0.22f;
-  const Mesh wheel = platform::MeshShapes::Cylinder(radius, width, 10);
+/// A parked car: one of the game's car bodies filling the barrier's box, with four tyres,
+/// all in one mesh. Its paint comes from the renderer's colour; glass, trim and tyres carry
+/// their own shading as vertex colours.
+Mesh ParkedCarMesh(Vector3 size, CarBodyStyle style) {
+  const CarBodyShape shape = CarBodyShape::Parked(size, style);
+  Mesh mesh = CarBodyMesh::Whole(shape, CarBodyColors{});
+  const float width = std::min(0.22f, size.x * 0.12f);
+  const Mesh wheel = CarWheelMesh::Build(shape.wheelRadius, width, {0.08f, 0.08f, 0.08f, 1}, {0.7f, 0.71f, 0.73f, 1},
+                                         CarWheelMesh::kParkedSegments);
   for (float x : {-1.0f, 1.0f}) {
-    for (float z : {-1.0f, 1.0f}) {
-      Append(mesh, wheel, {x * (size.x * 0.5f - width * 0.5f), radius, z * size.z * 0.32f}, true, &tyre);
+    for (float z : {shape.rearAxleZ, shape.frontAxleZ}) {
+      Append(mesh, wheel, {x * (size.x * 0.5f - width * 0.5f - 0.02f), shape.wheelCenterY, z});
     }
   }
   return mesh;
+}
+
+/// The body of a parked car, picked from where it stands: varied along a row, and the same
+/// every time the level loads.
+CarBodyStyle ParkedStyle(const BarrierSettings& barrier) {
+  const auto x = static_cast<std::int64_t>(std::lround(barrier.position.x * 10));
+  const auto z = static_cast<std::int64_t>(std::lround(barrier.position.z * 10));
+  const std::uint64_t mixed = static_cast<std::uint64_t>(x * 73856093 ^ z * 19349663) * 0x9E3779B97F4A7C15ull;
+  return static_cast<CarBodyStyle>((mixed >> 40) % kCarBodyStyleNames.size());
 }
 
 Mesh BayMesh(const SpotSettings& spot) {
@@ -109,8 +121,11 @@ std::shared_ptr<const Mesh> LevelMeshes::Barrier(const BarrierSettings& barrier)
   switch (barrier.kind) {
     case BarrierKind::Cone:
       return Cached(Key("cone", size.x, size.y, size.z), [&] { return ConeMesh(size); });
-    case BarrierKind::ParkedCar:
-      return Cached(Key("parkedCar", size.x, size.y, size.z), [&] { return ParkedCarMesh(size); });
+    case BarrierKind::ParkedCar: {
+      const CarBodyStyle style = ParkedStyle(barrier);
+      return Cached(Key("parkedCar", size.x, size.y, size.z, static_cast<int>(style)),
+                    [&] { return ParkedCarMesh(size, style); });
+    }
     case BarrierKind::Wall:
     case BarrierKind::Kerb:
       break;

@@ -23,8 +23,9 @@ class LevelMeshes {
   static constexpr float kLineLift = 0.01f;
 
   std::shared_ptr<const platform::Mesh> Ground(const GroundSettings& ground);
-  /// Cone, wall, kerb or parked car of the barrier's size. A parked car carries its own
-  /// shading (grey glass, black tyres) as vertex colours, tinted by its paint.
+  /// Cone, wall, kerb or parked car of the barrier's size. A parked car is one of the car
+  /// bodies (picked by where it stands) with its glass, trim and tyres as vertex colours,
+  /// tinted by its paint.
   std::shared_ptr<const platform::Mesh> Barrier(const BarrierSettings& barrier);
   /// The painted outline of a bay, in the bay's frame.
   std::shared_ptr<const platform::Mesh> Bay(const SpotSettings& spot);

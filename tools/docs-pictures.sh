@@ -37,10 +37,11 @@ shot consent-form.png --scene 0 --frames 90
 shot boot.png --scene 0 --frames 300
 shot boot-portrait.png --scene 0 --frames 300 --window 720x1280
 # The menu's screens and the play scene's settings panel: their picture tests open each
-# screen the way its button does and draw it into a folder of ours.
+# screen the way its button does and draw it into a folder of ours; the catalogue's cars
+# stand side by side in another.
 pictures="$(mktemp -d)"
 TMPDIR="$pictures" "$build/tests/parking_tests" \
-  --gtest_filter='MenuScreenshot.*:*SettingsScreenshot*:PlayCamerasScreenshot.*' >/dev/null 2>&1
+  --gtest_filter='MenuScreenshot.*:*SettingsScreenshot*:PlayCamerasScreenshot.*:SixCarsScreenshot.*' >/dev/null 2>&1
 for screen in main modes settings rating quit grid-first grid-later garage-owned garage-locked; do
   for orientation in landscape portrait; do
     cp "$pictures/parking-menu-$screen-$orientation.png" "$here/docs/menu-$screen-$orientation.png"
@@ -49,6 +50,8 @@ for screen in main modes settings rating quit grid-first grid-later garage-owned
 done
 cp "$pictures/parking-menu-garage-turntable-landscape.png" "$here/docs/garage-turntable.png"
 echo "docs/garage-turntable.png"
+cp "$pictures/parking-six-cars.png" "$here/docs/six-cars.png"
+echo "docs/six-cars.png"
 for orientation in landscape portrait; do
   cp "$pictures/parking-settings-$orientation.png" "$here/docs/play-settings-$orientation.png"
   echo "docs/play-settings-$orientation.png"

@@ -31,7 +31,14 @@ void ReadBody(DataReader& r, const json& car, CarSettings& settings) {
   r.Vector(*body, "body", "center", settings.bodyCenter, kInTheCar);
   r.Number(*body, "body", "mass", settings.bodyMass, Between(50, 50000, "kg"));
   r.Vector(*body, "body", "centerOfMass", settings.centerOfMass, kInTheCar);
-  r.KnownKeys(*body, "body", {"size", "center", "mass", "centerOfMass"});
+  int style = static_cast<int>(settings.bodyStyle);
+  if (r.Choice(*body, "body", DataKey::Optional("style"),
+               {kCarBodyStyleNames[0], kCarBodyStyleNames[1], kCarBodyStyleNames[2], kCarBodyStyleNames[3],
+                kCarBodyStyleNames[4], kCarBodyStyleNames[5]},
+               style)) {
+    settings.bodyStyle = static_cast<CarBodyStyle>(style);
+  }
+  r.KnownKeys(*body, "body", {"size", "center", "mass", "centerOfMass", "style"});
   if (!r.failed() && settings.bodyCenter.y - settings.bodySize.y / 2 <= 0) {
     r.Fail("body.center", "puts the bottom of the body at or below the ground (y " +
                               NumberText(settings.bodyCenter.y - settings.bodySize.y / 2) +

@@ -14,16 +14,14 @@
 #include "platform/render/Camera.h"
 #include "platform/render/LensFlare.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/MeshShapes.h"
 #include "platform/render/RenderTexture.h"
+#include "vehicle/CarBodyMesh.h"
+#include "vehicle/CarWheelMesh.h"
 #include "vehicle/SimpleCarController.h"
 
 namespace {
 
 using platform::GameObject;
-
-constexpr int kWheelSegments = 12;
-constexpr float kBackLightInset = 0.3f;  // from the body's side to the light's middle (m)
 
 /// What every copy of one car shares: its settings, meshes and clips, made once.
 struct CarParts {
@@ -70,14 +68,13 @@ platform::WheelCollider& AddWheel(GameObject& root, std::string name, const core
   return wheel;
 }
 
-/// The drawn wheel: a pivot that the controller turns like the wheel, holding a cylinder
-/// laid on its side (the cylinder stands on y; a quarter turn about z lays its axle along x).
+/// The drawn wheel: a pivot that the controller turns like the wheel, holding the tyre and
+/// rim (their axle already along x; the colours are in the mesh).
 platform::Transform& AddVisualWheel(GameObject& root, std::string name, const core::Vector3& at,
                                     const CarParts& parts) {
   GameObject& pivot = AddPart(root, std::move(name), at);
   GameObject& tyre = AddPart(pivot, "Tyre", {});
-  tyre.transform().SetLocalRotation(core::Quaternion::Euler(0, 0, 90));
-  AddMesh(tyre, parts.tyreMesh, parts.settings.wheelColor);
+  AddMesh(tyre, parts.tyreMesh, platform::Color::white());
   return pivot.transform();
 }
 
@@ -137,8 +134,9 @@ void BuildCar(const CarParts& parts, GameObject& root) {
   chassis.AddComponent<platform::BoxCollider>().size = car.bodySize;
   AddMesh(chassis, parts.bodyMesh, car.bodyColor);
 
+  // The roof, glass, bumpers and lights carry their own colours.
   GameObject& cabin = AddPart(root, "Cabin", car.cabinCenter);
-  AddMesh(cabin, parts.cabinMesh, car.cabinColor);
+  AddMesh(cabin, parts.cabinMesh, platform::Color::white());
 
   GameObject& com = AddPart(root, "COM", car.centerOfMass);
 
@@ -159,11 +157,10 @@ void BuildCar(const CarParts& parts, GameObject& root) {
   platform::Transform& visualRL = AddVisualWheel(root, "WheelRL", rl + resting, parts);
   platform::Transform& visualRR = AddVisualWheel(root, "WheelRR", rr + resting, parts);
 
-  const float rear = car.bodyCenter.z - car.bodySize.z / 2;
-  const float lightX = car.bodySize.x / 2 - kBackLightInset;
-  const float lightY = car.bodyCenter.y + car.bodySize.y / 4;
-  GameObject& lightLeft = AddBackLight(root, "BackLightL", {-lightX, lightY, rear - 0.01f});
-  GameObject& lightRight = AddBackLight(root, "BackLightR", {lightX, lightY, rear - 0.01f});
+  // The glows sit just behind the tail lights' lenses.
+  const core::Vector3 tail = CarBodyMesh::TailLight(CarBodyShape::Of(car));
+  GameObject& lightLeft = AddBackLight(root, "BackLightL", {-tail.x, tail.y, tail.z - 0.01f});
+  GameObject& lightRight = AddBackLight(root, "BackLightR", {tail.x, tail.y, tail.z - 0.01f});
 
   platform::AudioSource& gearShiftSource = AddSound(root, "GearShiftSound", nullptr, false, false);
   platform::AudioSource& engineStartSource = AddSound(root, "EngineStartSound", parts.engineStart, false, false);
@@ -231,9 +228,19 @@ std::shared_ptr<const platform::ObjectTemplate> CarPrefabs::MakeTemplate(const C
                                                                          platform::ClipLibrary& clips) {
   auto parts = std::make_shared<CarParts>();
   parts->settings = car;
-  parts->bodyMesh = Share(platform::MeshShapes::Box(car.bodySize));
-  parts->cabinMesh = Share(platform::MeshShapes::Box(car.cabinSize));
-  parts->tyreMesh = Share(platform::MeshShapes::Cylinder(car.wheels.radius, car.wheels.width, kWheelSegments));
+  const CarBodyShape shape = CarBodyShape::Of(car);
+  CarBodyColors colors;
+  colors.roof = car.cabinColor;
+  // Built in the car's space, then moved into the frames of the "Body" and "Cabin" objects.
+  platform::Mesh body = CarBodyMesh::Paint(shape, colors);
+  CarBodyMesh::Shift(body, -car.bodyCenter);
+  body.name = car.name + " body";
+  platform::Mesh cabin = CarBodyMesh::Cabin(shape, colors);
+  CarBodyMesh::Shift(cabin, -car.cabinCenter);
+  cabin.name = car.name + " cabin";
+  parts->bodyMesh = Share(std::move(body));
+  parts->cabinMesh = Share(std::move(cabin));
+  parts->tyreMesh = Share(CarWheelMesh::Build(car.wheels.radius, car.wheels.width, car.wheelColor));
   parts->engineStart = clips.Get("engine_start");
   parts->gearShift = clips.Get("gear_shift");
   parts->hit = clips.Get("car_hit");

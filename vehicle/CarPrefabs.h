@@ -19,10 +19,11 @@ class ClipLibrary;
 /// A car template makes, under a root object named after the car (tag "Player", layer
 /// `kCarLayer`, with a Rigidbody and a SimpleCarController whose editor-set fields are all
 /// filled in):
-/// - "Body": the chassis box collider and its drawn box; "Cabin": drawn only;
+/// - "Body": the chassis box collider and the painted lower body; "Cabin": drawn only, the
+///   roof, glass, bumpers and lights;
 /// - "COM": the centre-of-mass marker;
 /// - "FL", "FR", "RL", "RR": the wheel colliders; "WheelFL" ... "WheelRR": the drawn
-///   wheels, each a pivot the controller moves with a "Tyre" cylinder turned on its side;
+///   wheels, each a pivot the controller moves with a "Tyre": tyre and rim, axle along x;
 /// - "BackLightL", "BackLightR": lens flares, dark until the car lights them;
 /// - "GearShiftSound", "EngineStartSound", "HitSound", "ReverseBeep", "EngineSound";
 /// - "RearCamera": the rear-view camera, looking backwards into its own render texture,

@@ -4,6 +4,7 @@
 
 #include "core/Vector3.h"
 #include "platform/Color.h"
+#include "vehicle/CarBodyStyle.h"
 
 /// The wheels of one car: where they sit, how big they are, how they spring and grip.
 ///
@@ -50,10 +51,11 @@ struct CarGarageSettings {
 struct CarSettings {
   std::string name;
 
-  core::Vector3 bodySize{1.7f, 0.6f, 4.0f};   ///< chassis box, the car's collider (m)
-  core::Vector3 bodyCenter{0, 0.6f, 0};       ///< middle of the chassis box (m)
-  float bodyMass = 1200;                      ///< (kg)
-  core::Vector3 centerOfMass{0, 0.4f, 0.1f};  ///< the "COM" marker, low and a little forward (m)
+  core::Vector3 bodySize{1.7f, 0.6f, 4.0f};      ///< chassis box, the car's collider (m)
+  core::Vector3 bodyCenter{0, 0.6f, 0};          ///< middle of the chassis box (m)
+  float bodyMass = 1200;                         ///< (kg)
+  core::Vector3 centerOfMass{0, 0.4f, 0.1f};     ///< the "COM" marker, low and a little forward (m)
+  CarBodyStyle bodyStyle = CarBodyStyle::Sedan;  ///< the drawn body's outline
 
   core::Vector3 cabinSize{1.5f, 0.5f, 2.0f};   ///< drawn only (m)
   core::Vector3 cabinCenter{0, 1.15f, -0.2f};  ///< (m)
@@ -61,9 +63,9 @@ struct CarSettings {
   CarWheelSettings wheels;
   CarDriveSettings drive;
 
-  platform::Color bodyColor = platform::Color::red();
-  platform::Color cabinColor = platform::Color::gray();
-  platform::Color wheelColor = platform::Color::black();
+  platform::Color bodyColor = platform::Color::red();     ///< the paint
+  platform::Color cabinColor = platform::Color::gray();   ///< the roof and pillars
+  platform::Color wheelColor = platform::Color::black();  ///< the tyres
 
   CarGarageSettings garage;
 };
