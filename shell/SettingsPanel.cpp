@@ -22,10 +22,10 @@ using V2 = core::Vector2;
 namespace {
 
 constexpr V2 kCentre = platform::UiAnchor::Centre;
-constexpr V2 kWindowSize{900, 800};
-constexpr float kOptionSide = 200;     // (reference units)
+constexpr V2 kWindowSize{900, 640};
+constexpr float kOptionSide = 170;     // (reference units)
 constexpr float kOptionSpacing = 280;  // between option centres (reference units)
-constexpr float kOptionsY = 100;       // (reference units, from the window's middle)
+constexpr float kOptionsY = 45;        // (reference units, from the window's middle)
 constexpr float kRingWidth = 14;       // (reference units)
 
 /// The picture on option `index`'s face.
@@ -90,7 +90,7 @@ GameObject& BuildSettingsPanel(platform::UiFactory& ui, GameObject& canvas, plat
   auto& settings = canvas.engine().CreateObject("Settings").AddComponent<Settings>();
   settings.audioSource = music;
 
-  ui.Label(window, "ControlsLabel", kCentre, {0, kOptionsY + kOptionSide / 2 + 50}, {kWindowSize.x, 50}, "STEERING",
+  ui.Label(window, "ControlsLabel", kCentre, {0, kOptionsY + kOptionSide / 2 + 35}, {kWindowSize.x, 50}, "STEERING",
            theme.type.caption, colors.text);
   const char* captions[] = {"BUTTONS", "WHEEL", "TILT"};
   for (int i = 0; i < 3; ++i) {
@@ -115,7 +115,7 @@ GameObject& BuildSettingsPanel(platform::UiFactory& ui, GameObject& canvas, plat
   }
 
   // The music slider: a track, the part up to the value filled, a round handle at it.
-  constexpr float kMusicY = -150;
+  constexpr float kMusicY = -165;
   ui.Label(window, "MusicLabel", kCentre, {-300, kMusicY}, {220, 70}, "MUSIC", theme.type.body, colors.text,
            platform::TextAnchor::MiddleLeft);
   platform::Image& track =
@@ -135,7 +135,7 @@ GameObject& BuildSettingsPanel(platform::UiFactory& ui, GameObject& canvas, plat
   settings.slider = &slider;
 
   // The reversing aids, each on its own key, read live by the rear view.
-  constexpr float kAidsY = -290;
+  constexpr float kAidsY = -260;
   AddSwitch(ui, window, "SensorsSwitch", "SENSORS", ProgressKeys::ParkingSensors, {-230, kAidsY});
   AddSwitch(ui, window, "GuideLinesSwitch", "GUIDE LINES", ProgressKeys::GuideLines, {200, kAidsY});
 

@@ -7,6 +7,7 @@
 
 #include "app/GameScenes.h"
 #include "core/Mathf.h"
+#include "core/Quaternion.h"
 #include "level/GameCatalogues.h"
 #include "level/GameManager.h"
 #include "level/GuidePath.h"
@@ -230,6 +231,21 @@ TEST_F(ParkingSensorsFixture, TheGuideLinesBendWithTheSteeringInTheRearView) {
   world->RunFrames(30);
   EXPECT_GT(farEnd(), 20);
   world->Release(Named("SteerLeft"));
+
+  // And the car goes where the lines said: backing with the wheels right takes the rear to
+  // the right of where it started.
+  wall->SetActive(false);
+  const platform::Transform& root = car().transform();
+  const core::Vector3 start = root.position();
+  const core::Quaternion facing = root.rotation();
+  world->Hold(Named("SteerRight"));
+  world->Hold(Named("ReverseGasPedal"), 1);
+  world->RunFrames(90);
+  world->Release(Named("ReverseGasPedal"), 1);
+  world->Release(Named("SteerRight"));
+  const core::Vector3 moved = core::Quaternion::Inverse(facing) * (root.position() - start);
+  EXPECT_LT(moved.z, -0.5f) << "it backed";
+  EXPECT_GT(moved.x, 0.05f) << "to its right";
 }
 
 // Both switches default on, turn their aid off at once from the settings panel, and stay off
