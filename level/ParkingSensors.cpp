@@ -131,7 +131,10 @@ void ParkingSensors::Update() {
   const bool sensors = reversing && SavedProgress::Read(ProgressKeys::ParkingSensors) == 1;
   const bool guides = reversing && SavedProgress::Read(ProgressKeys::GuideLines) == 1;
   nearest_ = sensors ? Measure(*car) : std::numeric_limits<float>::infinity();
-  if (sensors) {
+  const bool covered = std::any_of(quietUnder.begin(), quietUnder.end(), [](const platform::GameObject* panel) {
+    return panel && panel->activeInHierarchy();
+  });
+  if (sensors && !covered) {
     Sound(SensorBeepTiming::Interval(nearest_));
   } else {
     Silence();

@@ -32,6 +32,8 @@ class ParkingSensors : public platform::Component {
   platform::GameObject* rearView = nullptr;
   std::vector<platform::Image*> guideMarks;  ///< the left line's segments, then the right's
   std::vector<platform::Image*> arcMarks;    ///< each arc's segments, nearest arc first
+  /// Panels under which the beeps fall silent (pause, the outcome panels, loading).
+  std::vector<platform::GameObject*> quietUnder;
 
   static constexpr int kRays = 5;
   static constexpr int kGuideSegments = 8;

@@ -181,6 +181,13 @@ TEST_F(ParkingSensorsFixture, BeepsQuickenAsTheRearNearsABarrierOnlyInReverse) {
     EXPECT_NEAR(BeepsOver(3.6f), c.beeps, 1);
     EXPECT_FALSE(TonePlaying());
   }
+  // Paused, the sensors hush; back in play they beep again.
+  WallBehind(1.4f);
+  world->Press(Named("PauseButton"));
+  EXPECT_EQ(BeepsOver(2), 0);
+  world->Press(Named("ResumeButton"));
+  EXPECT_GT(BeepsOver(2), 3);
+
   WallBehind(0.2f);
   EXPECT_TRUE(sensors().toneOn());
   EXPECT_TRUE(TonePlaying());
