@@ -38,50 +38,6 @@ constexpr float kLitArcWidth = 9;               // (reference units)
 constexpr float kMarkHeight = 0.02f;            // (m) just above the ground, never under it
 constexpr float kDimAlpha = 0.45f;
 
-/// Where the car's body ends, in its own space, from its box colliders.
-struct RearOfCar {
-  float z = 0;          // the rear bumper
-  float halfWidth = 0;  // the widest half of the body
-  float bottom = 0;     // the body's underside
-};
-
-RearOfCar FindRear(const SimpleCarController& car) {
-  RearOfCar rear;
-  bool any = false;
-  const platform::Transform& root = car.transform();
-  for (const platform::BoxCollider* box : car.gameObject().GetComponentsInChildren<platform::BoxCollider>()) {
-    if (box->isTrigger) continue;
-    for (int corner = 0; corner < 8; ++corner) {
-      const Vector3 half = box->size * 0.5f;
-      const Vector3 local{box->center.x + (corner & 1 ? half.x : -half.x),
-                          box->center.y + (corner & 2 ? half.y : -half.y),
-                          box->center.z + (corner & 4 ? half.z : -half.z)};
-      const Vector3 p = root.InverseTransformPoint(box->transform().TransformPoint(local));
-      if (!any || p.z < rear.z) rear.z = p.z;
-      if (!any || p.y < rear.bottom) rear.bottom = p.y;
-      rear.halfWidth = std::max(rear.halfWidth, std::abs(p.x));
-      any = true;
-    }
-  }
-  return rear;
-}
-
-/// The middle of the rear axle (on the ground) and the wheelbase, from the wheel colliders.
-struct Axles {
-  float rearZ = 0;
-  float wheelbase = 0;
-};
-
-Axles FindAxles(const SimpleCarController& car) {
-  Axles axles;
-  if (!car.frontLW || !car.rearLW) return axles;
-  const platform::Transform& root = car.transform();
-  const float front = root.InverseTransformPoint(car.frontLW->transform().position()).z;
-  axles.rearZ = root.InverseTransformPoint(car.rearLW->transform().position()).z;
-  axles.wheelbase = front - axles.rearZ;
-  return axles;
-}
-
 void Hide(platform::Image& mark) {
   if (mark.gameObject().activeSelf()) mark.gameObject().SetActive(false);
 }
@@ -125,12 +81,40 @@ ParkingSensors& ParkingSensors::Build(platform::UiFactory& ui, platform::GameObj
   return sensors;
 }
 
+const ParkingSensors::CarShape& ParkingSensors::ShapeOf(SimpleCarController& car) {
+  if (shapeOf_.get() == &car) return shape_;
+  shapeOf_ = platform::Ref<SimpleCarController>(car);
+  shape_ = {};
+  const platform::Transform& root = car.transform();
+  bool any = false;
+  for (const platform::BoxCollider* box : car.gameObject().GetComponentsInChildren<platform::BoxCollider>()) {
+    if (box->isTrigger) continue;
+    const Vector3 half = box->size * 0.5f;
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vector3 local{box->center.x + (corner & 1 ? half.x : -half.x),
+                          box->center.y + (corner & 2 ? half.y : -half.y),
+                          box->center.z + (corner & 4 ? half.z : -half.z)};
+      const Vector3 p = root.InverseTransformPoint(box->transform().TransformPoint(local));
+      if (!any || p.z < shape_.rear) shape_.rear = p.z;
+      if (!any || p.y < shape_.bottom) shape_.bottom = p.y;
+      shape_.halfWidth = std::max(shape_.halfWidth, std::abs(p.x));
+      any = true;
+    }
+  }
+  if (car.frontLW && car.rearLW) {
+    const float front = root.InverseTransformPoint(car.frontLW->transform().position()).z;
+    shape_.rearAxle = root.InverseTransformPoint(car.rearLW->transform().position()).z;
+    shape_.wheelbase = front - shape_.rearAxle;
+  }
+  return shape_;
+}
+
 void ParkingSensors::Update() {
   SimpleCarController* car = SimpleCarController::instance.get();
   const bool reversing = car && !car->IsForwardGear() && !car->OnceCollided();
   const bool sensors = reversing && SavedProgress::Read(ProgressKeys::ParkingSensors) == 1;
   const bool guides = reversing && SavedProgress::Read(ProgressKeys::GuideLines) == 1;
-  nearest_ = sensors ? Measure(*car) : std::numeric_limits<float>::infinity();
+  nearest_ = sensors ? Measure(*car, ShapeOf(*car)) : std::numeric_limits<float>::infinity();
   const bool covered = std::any_of(quietUnder.begin(), quietUnder.end(), [](const platform::GameObject* panel) {
     return panel && panel->activeInHierarchy();
   });
@@ -140,7 +124,7 @@ void ParkingSensors::Update() {
     Silence();
   }
   if (car && rearView && rearView->activeInHierarchy()) {
-    PlaceMarks(*car, sensors, guides);
+    PlaceMarks(*car, ShapeOf(*car), sensors, guides);
   } else {
     HideMarks(guideMarks);
     HideMarks(arcMarks);
@@ -149,8 +133,7 @@ void ParkingSensors::Update() {
 
 void ParkingSensors::OnDisable() { Silence(); }
 
-float ParkingSensors::Measure(const SimpleCarController& car) const {
-  const RearOfCar rear = FindRear(car);
+float ParkingSensors::Measure(const SimpleCarController& car, const CarShape& shape) const {
   const platform::Transform& root = car.transform();
   platform::RaycastQuery query;
   query.layerMask = platform::Layers::kDefaultRaycastLayers & ~(1u << CarPrefabs::kCarLayer);
@@ -159,7 +142,7 @@ float ParkingSensors::Measure(const SimpleCarController& car) const {
   float nearest = std::numeric_limits<float>::infinity();
   for (int i = 0; i < kRays; ++i) {
     const float across = static_cast<float>(i) / (kRays - 1) * 2 - 1;  // -1 left corner .. 1 right corner
-    const Vector3 origin{across * rear.halfWidth, rear.bottom + kRayHeightAboveBottom, rear.z};
+    const Vector3 origin{across * shape.halfWidth, shape.bottom + kRayHeightAboveBottom, shape.rear};
     const float lean = across * kRayFanDegrees * core::Mathf::Deg2Rad;
     const Vector3 direction{std::sin(lean), 0, -std::cos(lean)};
     platform::RaycastHit hit;
@@ -206,7 +189,7 @@ void ParkingSensors::HideMarks(const std::vector<platform::Image*>& marks) {
   for (platform::Image* mark : marks) Hide(*mark);
 }
 
-void ParkingSensors::PlaceMarks(const SimpleCarController& car, bool sensors, bool guides) {
+void ParkingSensors::PlaceMarks(const SimpleCarController& car, const CarShape& shape, bool sensors, bool guides) {
   const platform::Camera* camera = car.reversecamera;
   auto* frame = rearView->GetComponent<platform::UiRect>();
   if (!camera || !frame || camera->pixelWidth() <= 0 || camera->pixelHeight() <= 0) {
@@ -234,17 +217,15 @@ void ParkingSensors::PlaceMarks(const SimpleCarController& car, bool sensors, bo
     }
   };
 
-  const RearOfCar rear = FindRear(car);
   if (guides) {
-    const Axles axles = FindAxles(car);
-    const float curvature = GuidePath::Curvature(axles.wheelbase, car.steeringAngle);
-    const float start = axles.rearZ - rear.z;  // the bumper, behind the axle
+    const float curvature = GuidePath::Curvature(shape.wheelbase, car.steeringAngle);
+    const float start = shape.rearAxle - shape.rear;  // the bumper, behind the axle
     for (int side = 0; side < 2; ++side) {
-      const float offset = side == 0 ? -rear.halfWidth : rear.halfWidth;
+      const float offset = side == 0 ? -shape.halfWidth : shape.halfWidth;
       for (int i = 0; i < kGuideSegments; ++i) {
         const auto at = [&](int step) {
           const float back = start + kGuideLength * static_cast<float>(step) / kGuideSegments;
-          return GuidePath::Point(curvature, back, offset) + Vector3{0, kMarkHeight, axles.rearZ};
+          return GuidePath::Point(curvature, back, offset) + Vector3{0, kMarkHeight, shape.rearAxle};
         };
         layPiece(*guideMarks[static_cast<std::size_t>(side * kGuideSegments + i)], at(i), at(i + 1), kLineWidth);
       }
@@ -262,13 +243,13 @@ void ParkingSensors::PlaceMarks(const SimpleCarController& car, bool sensors, bo
     for (int arc = 0; arc < 3; ++arc) {
       const float radius = kArcDistances[arc];
       // Each arc spans a little more than the car's width, round the middle of the bumper.
-      const float reach = std::min(1.0f, (rear.halfWidth + 0.3f) / radius);
+      const float reach = std::min(1.0f, (shape.halfWidth + 0.3f) / radius);
       const float halfAngle = std::min(std::asin(reach), 75.0f * core::Mathf::Deg2Rad);
       const float width = arc == lit ? kLitArcWidth : kLineWidth;
       for (int i = 0; i < kArcSegments; ++i) {
         const auto at = [&](int step) {
           const float angle = halfAngle * (static_cast<float>(step) / kArcSegments * 2 - 1);
-          return Vector3{radius * std::sin(angle), kMarkHeight, rear.z - radius * std::cos(angle)};
+          return Vector3{radius * std::sin(angle), kMarkHeight, shape.rear - radius * std::cos(angle)};
         };
         platform::Image& mark = *arcMarks[static_cast<std::size_t>(arc * kArcSegments + i)];
         mark.color.a = arc == lit ? 1.0f : kDimAlpha;

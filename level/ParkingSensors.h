@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Ref.h"
 
 namespace platform {
 class GameObject;
@@ -59,12 +60,23 @@ class ParkingSensors : public platform::Component {
   void OnDisable() override;
 
  private:
-  float Measure(const SimpleCarController& car) const;
+  /// The car's shape in its own space, found once per car from its colliders and wheels.
+  struct CarShape {
+    float rear = 0;       // the rear bumper (z)
+    float halfWidth = 0;  // the widest half of the body
+    float bottom = 0;     // the body's underside
+    float rearAxle = 0;   // z of the middle of the rear axle
+    float wheelbase = 0;
+  };
+  const CarShape& ShapeOf(SimpleCarController& car);
+  float Measure(const SimpleCarController& car, const CarShape& shape) const;
   void Sound(float interval);
   void Silence();
-  void PlaceMarks(const SimpleCarController& car, bool sensors, bool guides);
+  void PlaceMarks(const SimpleCarController& car, const CarShape& shape, bool sensors, bool guides);
   void HideMarks(const std::vector<platform::Image*>& marks);
 
+  platform::Ref<SimpleCarController> shapeOf_;
+  CarShape shape_;
   float nearest_ = std::numeric_limits<float>::infinity();
   float sinceBeep_ = 0;
   bool beeping_ = false;
