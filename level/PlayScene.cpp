@@ -17,6 +17,7 @@
 #include "level/MessageBoxPanel.h"
 #include "level/MovesOutOfBannersWay.h"
 #include "level/PanelPopupAnimation.h"
+#include "level/ParkingSensors.h"
 #include "level/ParticleBurst.h"
 #include "level/PlayCameras.h"
 #include "level/PlayFeedback.h"
@@ -419,6 +420,8 @@ void BuildPlayScene(platform::Engine& engine, const GameCatalogues& catalogues) 
   // The pause panel shows the rectangle banner at the bottom left, where the steering is.
   level.gamePlayCanvas->GetComponent<SteeringControls>()->hiddenUnder.push_back(level.gamePauseCanvas);
   BuildWorldMarkers(engine, level);
+  ParkingSensors::Build(ui, *level.reversecamViewImage, *audio.bank).quietUnder = {
+      level.gamePauseCanvas, level.gameCompleteCanvas, level.gameFailedCanvas, level.revivePanel, level.loadingCanvas};
   for (GameObject* canvas :
        {level.gamePlayCanvas, level.gameCompleteCanvas, level.gameFailedCanvas, level.gamePauseCanvas,
         level.settingsCanvas, level.revivePanel, &level.messageBoxPanel->gameObject()}) {

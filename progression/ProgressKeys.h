@@ -36,6 +36,10 @@ inline constexpr IntKey ControlTypeInSettings{"controlType", 1};
 inline constexpr IntKey ControlTypeInCar{"controlType", 0};
 /// The control type that steers by device tilt.
 inline constexpr std::int32_t kTiltControlType = 2;
+/// Parking sensors in reverse (beeps and distance arcs in the rear view): 1 on, 0 off.
+inline constexpr IntKey ParkingSensors{"parkingSensors", 1};
+/// Guide lines in the rear view that bend with the steering: 1 on, 0 off.
+inline constexpr IntKey GuideLines{"guideLines", 1};
 
 /// Ownership flags: "CarPurchased" followed by the car number in decimal, exactly 1 = owned.
 inline constexpr std::string_view CarPurchasedPrefix = "CarPurchased";

@@ -27,6 +27,13 @@ SceneAudio AddSceneAudio(platform::Engine& engine, SceneMusic music) {
   // A click is heard often, so it sits under the payouts.
   bank.sounds = {Entry(clips, "click", "ui_click", 0.6f), Entry(clips, "coins", "coins", 0.9f),
                  Entry(clips, "unlock", "unlock", 0.9f), Entry(clips, "fail", "fail", 0.8f)};
+  if (music == SceneMusic::Play) {
+    // The parking sensors: a pip per beep, and the tone it becomes up close.
+    bank.sounds.push_back(Entry(clips, "sensorBeep", "sensor_beep", 0.5f));
+    Sounds tone = Entry(clips, "sensorTone", "sensor_tone", 0.5f);
+    tone.isloop = true;
+    bank.sounds.push_back(tone);
+  }
 
   auto& source = engine.CreateObject("Music").AddComponent<platform::AudioSource>();
   source.SetClip(clips.Get(music == SceneMusic::Menu ? "menu_music" : "play_music"));

@@ -12,6 +12,7 @@
 #include "platform/ui/UiAnchor.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiRect.h"
+#include "shell/SettingSwitch.h"
 #include "shell/Settings.h"
 
 using platform::Color;
@@ -22,9 +23,9 @@ namespace {
 
 constexpr V2 kCentre = platform::UiAnchor::Centre;
 constexpr V2 kWindowSize{900, 640};
-constexpr float kOptionSide = 200;     // (reference units)
+constexpr float kOptionSide = 170;     // (reference units)
 constexpr float kOptionSpacing = 280;  // between option centres (reference units)
-constexpr float kOptionsY = 20;        // (reference units, from the window's middle)
+constexpr float kOptionsY = 45;        // (reference units, from the window's middle)
 constexpr float kRingWidth = 14;       // (reference units)
 
 /// The picture on option `index`'s face.
@@ -55,6 +56,30 @@ void DrawOption(platform::UiFactory& ui, GameObject& face, int index) {
   }
 }
 
+/// A captioned on/off switch for `key`, centred at `at`: a pill that turns green with its
+/// knob at the right when on.
+void AddSwitch(platform::UiFactory& ui, GameObject& window, const std::string& name, const std::string& caption,
+               const ProgressKeys::IntKey& key, V2 at) {
+  const platform::UiTheme& theme = ui.theme();
+  constexpr V2 kSwitchSize{130, 66};
+  ui.Label(window, name + "Label", kCentre, {at.x - 70, at.y}, {260, 66}, caption, theme.type.caption,
+           theme.colors.text, platform::TextAnchor::MiddleRight);
+  platform::Button& button =
+      ui.TextButton(window, name, kCentre, {at.x + 140, at.y}, kSwitchSize, "", theme.colors.neutral);
+  platform::Image& knob =
+      ui.RoundedPanel(button.gameObject(), name + "Knob", kCentre, {0, 0}, {50, 50}, theme.colors.light, 25);
+  knob.raycastTarget = false;
+  auto& toggle = button.gameObject().AddComponent<SettingSwitch>();
+  toggle.key = key;
+  toggle.track = button.gameObject().GetComponent<platform::Image>();
+  toggle.knob = &knob.transform();
+  toggle.knobTravel = (kSwitchSize.x - kSwitchSize.y) / 2;
+  toggle.onColor = theme.colors.go;
+  toggle.offColor = theme.colors.neutral;
+  button.onClick.AddListener([&toggle] { toggle.Toggle(); });
+  toggle.Show();
+}
+
 }  // namespace
 
 GameObject& BuildSettingsPanel(platform::UiFactory& ui, GameObject& canvas, platform::AudioSource* music,
@@ -65,7 +90,7 @@ GameObject& BuildSettingsPanel(platform::UiFactory& ui, GameObject& canvas, plat
   auto& settings = canvas.engine().CreateObject("Settings").AddComponent<Settings>();
   settings.audioSource = music;
 
-  ui.Label(window, "ControlsLabel", kCentre, {0, kOptionsY + kOptionSide / 2 + 50}, {kWindowSize.x, 50}, "STEERING",
+  ui.Label(window, "ControlsLabel", kCentre, {0, kOptionsY + kOptionSide / 2 + 35}, {kWindowSize.x, 50}, "STEERING",
            theme.type.caption, colors.text);
   const char* captions[] = {"BUTTONS", "WHEEL", "TILT"};
   for (int i = 0; i < 3; ++i) {
@@ -90,7 +115,7 @@ GameObject& BuildSettingsPanel(platform::UiFactory& ui, GameObject& canvas, plat
   }
 
   // The music slider: a track, the part up to the value filled, a round handle at it.
-  constexpr float kMusicY = -220;
+  constexpr float kMusicY = -165;
   ui.Label(window, "MusicLabel", kCentre, {-300, kMusicY}, {220, 70}, "MUSIC", theme.type.body, colors.text,
            platform::TextAnchor::MiddleLeft);
   platform::Image& track =
@@ -108,6 +133,11 @@ GameObject& BuildSettingsPanel(platform::UiFactory& ui, GameObject& canvas, plat
   slider.handleRect = handle.gameObject().GetComponent<platform::UiRect>();
   slider.onValueChanged.AddListener([&settings, &slider](float) { settings.SetMusic(slider); });
   settings.slider = &slider;
+
+  // The reversing aids, each on its own key, read live by the rear view.
+  constexpr float kAidsY = -260;
+  AddSwitch(ui, window, "SensorsSwitch", "SENSORS", ProgressKeys::ParkingSensors, {-230, kAidsY});
+  AddSwitch(ui, window, "GuideLinesSwitch", "GUIDE LINES", ProgressKeys::GuideLines, {200, kAidsY});
 
   ui.IconButton(window, "SettingsClose", platform::UiAnchor::TopRight, {-20, -20}, {90, 90}, "Close", colors.stop,
                 std::move(onClose));

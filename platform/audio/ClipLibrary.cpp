@@ -27,6 +27,9 @@ std::shared_ptr<const AudioClip> Placeholder(std::string_view name) {
   if (name == "reverse_beep") {
     return Joined(clipName, *AudioClip::Tone(clipName, 0.25, 1000.0f, 0.25f), *AudioClip::Silence(clipName, 0.25));
   }
+  // The parking sensors: a short high pip, and the tone it becomes up close (whole cycles).
+  if (name == "sensor_beep") return AudioClip::Tone(clipName, 0.07, 2000.0f, 0.3f);
+  if (name == "sensor_tone") return AudioClip::Tone(clipName, 0.1, 2000.0f, 0.3f);
   if (name == "engine_idle") return AudioClip::Tone(clipName, 1.0, 50.0f, 0.2f);
   if (name == "ui_click") return AudioClip::Tone(clipName, 0.03, 1500.0f, 0.3f);
   if (name == "coins") return AudioClip::Tone(clipName, 0.3, 1320.0f, 0.3f);

@@ -26,9 +26,9 @@ class ClipLibrary {
   using Source = std::function<std::shared_ptr<const AudioClip>(std::string_view name)>;
 
   /// Every clip name the game asks for.
-  static constexpr std::array<std::string_view, 11> kNames{"engine_start", "gear_shift", "car_hit",    "reverse_beep",
-                                                           "engine_idle",  "ui_click",   "menu_music", "play_music",
-                                                           "coins",        "unlock",     "fail"};
+  static constexpr std::array<std::string_view, 13> kNames{
+      "engine_start", "gear_shift", "car_hit", "reverse_beep", "engine_idle", "ui_click",   "menu_music",
+      "play_music",   "coins",      "unlock",  "fail",         "sensor_beep", "sensor_tone"};
 
   explicit ClipLibrary(Source source = Files(DefaultFolder()));
 

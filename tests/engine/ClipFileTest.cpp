@@ -148,7 +148,8 @@ TEST_F(ClipFileFixture, EveryShippedClipLoadsFromTheDataFolderAtItsLength) {
   const ShippedClip shipped[] = {{"engine_start", 1.0, 0.3}, {"gear_shift", 0.15, 0.1}, {"car_hit", 0.4, 0.1},
                                  {"reverse_beep", 0.5, 0.0}, {"engine_idle", 1.0, 0.0}, {"ui_click", 0.03, 0.001},
                                  {"menu_music", 8.0, 0.0},   {"play_music", 8.0, 0.0},  {"coins", 0.6, 0.1},
-                                 {"unlock", 0.8, 0.1},       {"fail", 0.9, 0.1}};
+                                 {"unlock", 0.8, 0.1},       {"fail", 0.9, 0.1},        {"sensor_beep", 0.07, 0.001},
+                                 {"sensor_tone", 0.1, 0.0}};
   ASSERT_EQ(std::size(shipped), ClipLibrary::kNames.size());
   ClipLibrary clips;
   for (const ShippedClip& c : shipped) {

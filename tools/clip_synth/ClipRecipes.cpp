@@ -118,6 +118,26 @@ std::vector<float> ReverseBeep(int rate) {
   return out;
 }
 
+/// The parking sensors' pip: short and an octave above the reverse warning, so the two are
+/// never taken for each other.
+std::vector<float> SensorBeep(int rate) {
+  std::vector<float> out(Frames(0.07, rate));
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    out[i] = static_cast<float>(0.35 * std::sin(kTwoPi * 2000.0 * static_cast<double>(i) / rate));
+  }
+  FadeEnds(out, rate, 0.004, 0.01);
+  return out;
+}
+
+/// The sensors' held tone, looped: the pip's note, 200 whole cycles, so the loop has no seam.
+std::vector<float> SensorTone(int rate) {
+  std::vector<float> out(Frames(0.1, rate));
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    out[i] = static_cast<float>(0.3 * std::sin(kTwoPi * 2000.0 * static_cast<double>(i) / rate));
+  }
+  return out;
+}
+
 /// One second of a low engine note. Every partial and the slow throb have a whole number of
 /// cycles in the clip, so the end runs into the start without a seam when it loops.
 std::vector<float> EngineIdle(int rate) {
@@ -281,8 +301,8 @@ std::vector<float> PlayMusic(int rate) {
 
 }  // namespace
 
-const std::array<ClipRecipe, 11>& ClipRecipes() {
-  static const std::array<ClipRecipe, 11> recipes{{
+const std::array<ClipRecipe, 13>& ClipRecipes() {
+  static const std::array<ClipRecipe, 13> recipes{{
       {"engine_start", EngineStart},
       {"gear_shift", GearShift},
       {"car_hit", CarHit},
@@ -294,6 +314,8 @@ const std::array<ClipRecipe, 11>& ClipRecipes() {
       {"coins", Coins},
       {"unlock", Unlock},
       {"fail", Fail},
+      {"sensor_beep", SensorBeep},
+      {"sensor_tone", SensorTone},
   }};
   return recipes;
 }

@@ -16,4 +16,4 @@ struct ClipRecipe {
 inline constexpr int kClipSampleRate = 22050;  ///< (Hz)
 
 /// A recipe for every name the game's clip library asks for.
-const std::array<ClipRecipe, 11>& ClipRecipes();
+const std::array<ClipRecipe, 13>& ClipRecipes();
