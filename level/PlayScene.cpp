@@ -26,6 +26,7 @@
 #include "level/SteeringControls.h"
 #include "level/SteeringWheel.h"
 #include "platform/Engine.h"
+#include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MeshShapes.h"
@@ -405,6 +406,8 @@ void BuildPlayScene(platform::Engine& engine, const GameCatalogues& catalogues) 
   level.renderTexture = std::make_shared<platform::RenderTexture>(kRearViewWidth, kRearViewHeight, "RearView");
 
   const PlayCameras rigs = PlayCameras::Build(engine, level);
+  // Outdoors: a clear day's sky behind every view, the far lot fading into it.
+  engine.CreateObject("Atmosphere").AddComponent<platform::Atmosphere>();
 
   // Arrow keys or WASD drive too, through the same pedals and axes.
   auto& keys = engine.CreateObject("KeyboardDriving").AddComponent<KeyboardDriving>();

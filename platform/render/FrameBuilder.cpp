@@ -15,6 +15,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LensFlare.h"
 #include "platform/render/MeshRenderer.h"
@@ -97,6 +98,24 @@ void FrameBuilder::Build(Engine& engine, float interpolationAlpha, const Lightin
   BuildMeshesAndShadows(engine, interpolationAlpha, lighting, frame);
   BuildCameras(engine, interpolationAlpha, frame);
   BuildUi(engine, frame);
+  BuildSky(engine, lighting, frame);
+}
+
+void FrameBuilder::BuildSky(Engine& engine, const Lighting& lighting, RenderFrame& frame) const {
+  RenderFrame::Sky& sky = frame.sky;
+  const Atmosphere* air = engine.renderWorld().atmosphere();
+  sky = RenderFrame::Sky{};
+  if (!air) return;
+  sky.on = true;
+  sky.zenith = air->zenith;
+  sky.horizon = air->horizon;
+  sky.sun = air->sun;
+  const Vector3 towardsSun = lighting.towardsSun;
+  sky.towardsSun = towardsSun.sqrMagnitude() > 1e-12f ? towardsSun.normalized() : Vector3{0, 1, 0};
+  sky.sunDegrees = std::clamp(air->sunDegrees, 0.1f, 10.0f);
+  sky.fogStart = std::max(air->fogStart, 0.0f);
+  // A fog that ends where it starts would be a hard wall; keep at least a metre of fade.
+  sky.fogEnd = std::max(air->fogEnd, sky.fogStart + 1.0f);
 }
 
 void FrameBuilder::BuildMeshesAndShadows(Engine& engine, float alpha, const Lighting& lighting,
@@ -215,6 +234,7 @@ void FrameBuilder::BuildCameras(Engine& engine, float alpha, RenderFrame& frame)
       if (pose.moves) pass.view = pass.view * pose.fix.inverse();
       break;
     }
+    pass.eye = pass.view.inverse().MultiplyPoint3x4(Vector3{0, 0, 0});
 
     const std::uint32_t mask = camera.cullingMask;
     auto pick = [mask](const auto& items, std::vector<std::uint32_t>& picked) {

@@ -39,6 +39,7 @@ class FrameBuilder {
   void BuildMeshesAndShadows(Engine& engine, float alpha, const Lighting& lighting, RenderFrame& frame) const;
   void BuildCameras(Engine& engine, float alpha, RenderFrame& frame) const;
   void BuildUi(Engine& engine, RenderFrame& frame) const;
+  void BuildSky(Engine& engine, const Lighting& lighting, RenderFrame& frame) const;
   /// The object's first `Rigidbody` not being removed, as `GetComponent<Rigidbody>`.
   const Rigidbody* OwnBody(const GameObject& object) const;
 

@@ -63,7 +63,8 @@ struct RenderFrame {
     const Camera* camera = nullptr;
     RenderTexture* target = nullptr;          ///< null: the screen
     int x = 0, y = 0, width = 0, height = 0;  ///< viewport in target pixels, from the bottom-left
-    Color background;                         ///< the viewport is cleared to this first
+    Color background;                         ///< the viewport is cleared to this first (and the sky drawn over it)
+    core::Vector3 eye;                        ///< the camera's position (world), where fog is measured from
     core::Matrix4x4 view;
     core::Matrix4x4 projection;
     /// Indices into the frame's lists of the items this camera's culling mask lets through.
@@ -85,6 +86,17 @@ struct RenderFrame {
     float degrees = 0;  ///< a shape sprite's turn, anticlockwise (its object's)
   };
 
+  /// The open air every camera draws in: a sky behind everything, fog over distance.
+  struct Sky {
+    bool on = false;  ///< false: flat background colours and no fog (indoors)
+    Color zenith;
+    Color horizon;  ///< also the fog's colour
+    Color sun;
+    core::Vector3 towardsSun;        ///< unit, world
+    float sunDegrees = 0;            ///< the disc's angular radius
+    float fogStart = 0, fogEnd = 0;  ///< world units from the camera
+  };
+
   /// A canvas's widgets in painter's order.
   struct CanvasPass {
     const Canvas* canvas = nullptr;
@@ -96,6 +108,7 @@ struct RenderFrame {
   std::vector<BlobShadow> shadows;
   std::vector<Glow> glows;
   std::vector<CameraPass> cameras;
+  Sky sky;
   std::vector<CanvasPass> canvases;
   /// The immediate-mode GUI's drawing, over the first `canvasesUnderGui` canvases and
   /// under the rest (the ad overlays).

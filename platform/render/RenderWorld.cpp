@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Assert.h"
+#include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LensFlare.h"
 #include "platform/render/MeshRenderer.h"
@@ -37,6 +38,8 @@ void RenderWorld::Leave(std::vector<T*>& list, T& member) {
   if (found != list.end()) list.erase(found);
 }
 
+template void RenderWorld::Join(std::vector<Atmosphere*>&, Atmosphere&);
+template void RenderWorld::Leave(std::vector<Atmosphere*>&, Atmosphere&);
 template void RenderWorld::Join(std::vector<Camera*>&, Camera&);
 template void RenderWorld::Leave(std::vector<Camera*>&, Camera&);
 template void RenderWorld::Join(std::vector<MeshRenderer*>&, MeshRenderer&);

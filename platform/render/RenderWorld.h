@@ -4,6 +4,7 @@
 
 namespace platform {
 
+class Atmosphere;
 class Camera;
 class LensFlare;
 class MeshRenderer;
@@ -29,8 +30,11 @@ class RenderWorld {
   std::vector<Camera*> CamerasInDrawOrder() const;
   const std::vector<MeshRenderer*>& meshRenderers() const { return meshRenderers_; }
   const std::vector<LensFlare*>& lensFlares() const { return lensFlares_; }
+  /// The scene's open air: the one that became live last, or null indoors.
+  const Atmosphere* atmosphere() const { return atmospheres_.empty() ? nullptr : atmospheres_.back(); }
 
  private:
+  friend class Atmosphere;
   friend class Camera;
   friend class LensFlare;
   friend class MeshRenderer;
@@ -43,6 +47,7 @@ class RenderWorld {
   std::vector<Camera*> cameras_;
   std::vector<MeshRenderer*> meshRenderers_;
   std::vector<LensFlare*> lensFlares_;
+  std::vector<Atmosphere*> atmospheres_;
 };
 
 }  // namespace platform

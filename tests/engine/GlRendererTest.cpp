@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/device/DeviceServices.h"
+#include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MeshShapes.h"
@@ -406,3 +408,62 @@ TEST_F(GlRendererTest, AScreenshotOfAMultisampledScreenKeepsSmoothEdges) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// The open air: sky, sun and fog.
+
+namespace {
+
+float Blueness(const std::uint8_t* pixel) { return float(pixel[2]) - float(pixel[0]); }
+float Brightness(const std::uint8_t* pixel) { return float(pixel[0]) + float(pixel[1]) + float(pixel[2]); }
+float DistanceTo(const std::uint8_t* pixel, Color color) {
+  const float dr = float(pixel[0]) - color.r * 255, dg = float(pixel[1]) - color.g * 255,
+              db = float(pixel[2]) - color.b * 255;
+  return std::sqrt(dr * dr + dg * dg + db * db);
+}
+
+}  // namespace
+
+TEST_F(GlRendererTest, TheSkyDeepensUpwardsTurnsWithTheCameraAndCostsOneDrawPerCamera) {
+  platform::Camera& camera = AddCamera({0, 1.5f, 0});
+  platform::Camera& mirror = AddCamera({0, 1.5f, 0}, -1);
+  mirror.targetTexture = std::make_shared<platform::RenderTexture>(32, 16);
+  AddBox({0, 0, 6});
+  Frame();
+  const int withoutSky = renderer->glDrawCalls();
+
+  engine.CreateObject("Atmosphere").AddComponent<platform::Atmosphere>();
+  Pixels pixels = Frame();
+  EXPECT_EQ(renderer->glDrawCalls(), withoutSky + 2) << "one sky pass per camera, nothing more";
+  const std::uint8_t* top = pixels.At(kWidth / 4, kHeight - 2);  // (rows count from the bottom)
+  const std::uint8_t* horizon = pixels.At(kWidth / 4, kHeight / 2);
+  EXPECT_GT(Blueness(top), Blueness(horizon) + 20) << "the zenith is deep blue, the horizon pale";
+  EXPECT_FALSE(Near(top, kSky)) << "the gradient replaces the flat background";
+
+  // Looking straight up, the whole picture is the zenith's.
+  camera.transform().SetRotation(core::Quaternion::Euler(-89, 0, 0));
+  mirror.SetEnabled(false);
+  pixels = Frame();
+  EXPECT_GT(Blueness(pixels.At(kWidth / 4, kHeight / 2)), Blueness(horizon) + 20);
+}
+
+TEST_F(GlRendererTest, FarGeometryFadesTowardsTheHorizonAndTheSunsSideIsBrighter) {
+  AddCamera({0, 0, 0});
+  renderer->lighting.towardsSun = {0.5f, 0.1f, 0.866f};  // low, half right of straight ahead
+  auto& air = engine.CreateObject("Atmosphere").AddComponent<platform::Atmosphere>();
+  air.fogStart = 2;
+  air.fogEnd = 40;
+  AddBox({-1.2f, 0, 4});                                    // near, left of the middle
+  AddBox({8, 0, 30}).transform().SetLocalScale({8, 8, 1});  // far, right of it, as big on screen
+  const Pixels pixels = Frame();
+  const std::uint8_t* nearBox = pixels.At(49, kHeight / 2);
+  const std::uint8_t* farBox = pixels.At(108, kHeight / 2);
+  EXPECT_LT(DistanceTo(farBox, air.horizon), DistanceTo(nearBox, air.horizon) * 0.5f)
+      << "the far box is closer to the fog colour";
+  EXPECT_LT(DistanceTo(nearBox, kFront), 60.0f) << "the near one keeps nearly its own colour";
+
+  // Sky well above the boxes: the side towards the sun glows.
+  const std::uint8_t* sunSide = pixels.At(kWidth - 4, kHeight * 3 / 4);
+  const std::uint8_t* farSide = pixels.At(3, kHeight * 3 / 4);
+  EXPECT_GT(Brightness(sunSide), Brightness(farSide) + 15);
+}

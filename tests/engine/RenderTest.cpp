@@ -14,6 +14,7 @@
 #include "platform/Mesh.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LensFlare.h"
 #include "platform/render/MeshRenderer.h"
@@ -317,6 +318,41 @@ TEST_F(FrameFixture, ACameraOnAnInterpolatedBodyIsDrawnFromBetweenItsPoses) {
 
   car.gameObject().GetComponent<platform::Rigidbody>()->interpolation = platform::RigidbodyInterpolation::None;
   EXPECT_EQ(seen(hoodCamera, *post, 0), seen(hoodCamera, *post, 1));
+}
+
+TEST_F(FrameFixture, TheSkyIsDrawnOnlyWhileTheScenesAtmosphereIsLiveAndItsNumbersStayInRange) {
+  GameObject *eye, *road;
+  Camera& camera = AddCamera("main", 0, eye);
+  eye->transform().SetPosition({0, 2, -5});
+  AddMesh("road", road);
+  world.RunFrame();
+  EXPECT_FALSE(renderer.lastFrame().sky.on) << "indoors: the flat background colour";
+
+  GameObject& air = engine.CreateObject("Atmosphere");
+  auto& atmosphere = air.AddComponent<platform::Atmosphere>();
+  atmosphere.sunDegrees = 90;                // a sun filling the sky
+  atmosphere.fogStart = -10;                 // fog behind the camera
+  atmosphere.fogEnd = -20;                   // ending before it starts
+  renderer.lighting.towardsSun = {0, 0, 0};  // no direction at all
+  world.RunFrame();
+  const platform::RenderFrame::Sky& sky = renderer.lastFrame().sky;
+  ASSERT_TRUE(sky.on);
+  EXPECT_EQ(sky.horizon, atmosphere.horizon);
+  EXPECT_EQ(sky.zenith, atmosphere.zenith);
+  EXPECT_LE(sky.sunDegrees, 10.0f);
+  EXPECT_GE(sky.fogStart, 0.0f);
+  EXPECT_GT(sky.fogEnd, sky.fogStart) << "a fog that ends where it starts is a wall";
+  EXPECT_NEAR(sky.towardsSun.magnitude(), 1.0f, 1e-5f);
+  const Vector3 seenFrom = Pass(camera).eye;
+  EXPECT_NEAR((seenFrom - Vector3{0, 2, -5}).magnitude(), 0.0f, 1e-4f) << "fog is measured from the camera";
+
+  renderer.lighting.towardsSun = {0, 3, 4};
+  world.RunFrame();
+  EXPECT_NEAR(renderer.lastFrame().sky.towardsSun.z, 0.8f, 1e-5f);
+
+  air.SetActive(false);  // the scene that owned it going away
+  world.RunFrame();
+  EXPECT_FALSE(renderer.lastFrame().sky.on);
 }
 
 TEST_F(FrameFixture, TheRearViewDrawsIntoItsTextureOnlyWhileEnabled) {

@@ -1,5 +1,6 @@
 #include "platform/render/gl/GlRenderer.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -30,14 +31,20 @@ uniform vec4 uTint;
 uniform vec3 uTowardsSun;
 uniform vec3 uSun;
 uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;  // start, 1 / (end - start); 0 for both: no fog
 out vec4 vColor;
 void main() {
   // Lit per vertex: the meshes are flat-shaded, so a face's corners share its normal and
   // the picture is the same as lighting every pixel, for far less work per pixel.
   vec4 color = aColor * uTint;
   float facing = max(dot(normalize(mat3(uNormal) * aNormal), uTowardsSun), 0.0);
-  vColor = vec4(color.rgb * (uAmbient + uSun * facing), color.a);
-  gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  // Fog per vertex too: the meshes are small next to the fog's reach, so it reads the same.
+  float fog = clamp((distance(world.xyz, uEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+  vColor = vec4(mix(color.rgb * (uAmbient + uSun * facing), uFogColor, fog), color.a);
+  gl_Position = uViewProjection * world;
 }
 )";
 
@@ -51,20 +58,26 @@ constexpr const char* kBlobVertex = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
+uniform vec3 uEye;
+uniform vec2 uFogRange;
 out vec2 vOffset;
+out float vClear;
 void main() {
   vOffset = aPosition.xz;
-  gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vClear = 1.0 - clamp((distance(world.xyz, uEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+  gl_Position = uViewProjection * world;
 }
 )";
 
 constexpr const char* kBlobFragment = R"(
 in vec2 vOffset;
+in float vClear;
 uniform float uStrength;
 out vec4 fragColor;
 void main() {
   float d = length(vOffset);
-  fragColor = vec4(0.0, 0.0, 0.0, uStrength * (1.0 - smoothstep(0.35, 1.0, d)));
+  fragColor = vec4(0.0, 0.0, 0.0, uStrength * vClear * (1.0 - smoothstep(0.35, 1.0, d)));
 }
 )";
 
@@ -73,21 +86,60 @@ layout(location = 0) in vec3 aPosition;
 uniform vec3 uCentre;
 uniform float uSize;
 uniform mat4 uProjection;
+uniform vec2 uFogRange;
 out vec2 vOffset;
+out float vClear;
 void main() {
   vOffset = aPosition.xz;
+  vClear = 1.0 - clamp((length(uCentre) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
   gl_Position = uProjection * vec4(uCentre + vec3(aPosition.x, aPosition.z, 0.0) * uSize, 1.0);
 }
 )";
 
 constexpr const char* kGlowFragment = R"(
 in vec2 vOffset;
+in float vClear;
 uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
   float d = length(vOffset);
   float glow = exp(-d * d * 4.0) * (1.0 - smoothstep(0.75, 1.0, d));
-  fragColor = vec4(uColor.rgb * (glow * uColor.a), 1.0);
+  fragColor = vec4(uColor.rgb * (glow * uColor.a * vClear), 1.0);
+}
+)";
+
+// The sky behind everything: one screen-filling quad whose corners carry their view
+// directions, so the gradient and the sun turn with the camera.
+constexpr const char* kSkyVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uScreenToDirection;  // inverse of projection times the view's rotation
+out vec4 vDirection;
+void main() {
+  vec4 corner = vec4(aPosition.x, aPosition.z, 0.999, 1.0);
+  vDirection = uScreenToDirection * corner;
+  gl_Position = corner;
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in vec4 vDirection;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uSunColor;
+uniform vec3 uTowardsSun;
+uniform float uSunCos;  // cosine of the disc's angular radius
+out vec4 fragColor;
+void main() {
+  vec3 direction = normalize(vDirection.xyz / vDirection.w);
+  // Pale at eye level, deepening quickly above it; below the horizon it stays the
+  // horizon colour, so the fog and the sky meet without a seam.
+  float up = clamp(direction.y, 0.0, 1.0);
+  vec3 color = mix(uHorizon, uZenith, sqrt(up));
+  float toSun = dot(direction, uTowardsSun);
+  float disc = smoothstep(uSunCos - 0.0004, uSunCos + 0.0004, toSun);
+  float glow = pow(max(toSun, 0.0), 48.0) * 0.45 + pow(max(toSun, 0.0), 6.0) * 0.12;
+  color += uSunColor * (glow + disc);
+  fragColor = vec4(min(color, vec3(1.0)), 1.0);
 }
 )";
 
@@ -135,15 +187,28 @@ bool GlRenderer::Init(bool gles, const std::filesystem::path& font, std::string&
   meshTowardsSun_ = meshProgram_.Uniform("uTowardsSun");
   meshSun_ = meshProgram_.Uniform("uSun");
   meshAmbient_ = meshProgram_.Uniform("uAmbient");
+  meshEye_ = meshProgram_.Uniform("uEye");
+  meshFogColor_ = meshProgram_.Uniform("uFogColor");
+  meshFogRange_ = meshProgram_.Uniform("uFogRange");
   if (!blobProgram_.Build(kBlobVertex, kBlobFragment, gles, error)) return false;
   blobModel_ = blobProgram_.Uniform("uModel");
   blobViewProjection_ = blobProgram_.Uniform("uViewProjection");
   blobStrength_ = blobProgram_.Uniform("uStrength");
+  blobEye_ = blobProgram_.Uniform("uEye");
+  blobFogRange_ = blobProgram_.Uniform("uFogRange");
   if (!glowProgram_.Build(kGlowVertex, kGlowFragment, gles, error)) return false;
   glowCentre_ = glowProgram_.Uniform("uCentre");
   glowSize_ = glowProgram_.Uniform("uSize");
   glowProjection_ = glowProgram_.Uniform("uProjection");
   glowColor_ = glowProgram_.Uniform("uColor");
+  glowFogRange_ = glowProgram_.Uniform("uFogRange");
+  if (!skyProgram_.Build(kSkyVertex, kSkyFragment, gles, error)) return false;
+  skyScreenToDirection_ = skyProgram_.Uniform("uScreenToDirection");
+  skyZenith_ = skyProgram_.Uniform("uZenith");
+  skyHorizon_ = skyProgram_.Uniform("uHorizon");
+  skySunColor_ = skyProgram_.Uniform("uSunColor");
+  skyTowardsSun_ = skyProgram_.Uniform("uTowardsSun");
+  skySunCos_ = skyProgram_.Uniform("uSunCos");
   if (!ui_.Init(gles, error)) return false;
   if (!font_.Load(font, error)) return false;
   quad_ = MakeQuad();
@@ -239,13 +304,19 @@ void GlRenderer::DrawCamera(const RenderFrame::CameraPass& pass) {
   // Only this camera's part of the target is cleared, so side-by-side views keep each other.
   gl::Enable(GL_SCISSOR_TEST);
   gl::Scissor(pass.x, pass.y, pass.width, pass.height);
-  const Color& sky = pass.background;
-  gl::ClearColor(sky.r, sky.g, sky.b, sky.a);
+  const Color& background = pass.background;
+  gl::ClearColor(background.r, background.g, background.b, background.a);
   gl::DepthMask(GL_TRUE);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   gl::Disable(GL_SCISSOR_TEST);
 
   const Matrix4x4 viewProjection = pass.projection * pass.view;
+  const GlMeshCache::Entry* quad = meshes_.Get(quad_);
+  const RenderFrame::Sky& sky = frame_.sky;
+  if (sky.on && quad) DrawSky(pass, *quad);
+  // Start and 1 / length of the fog; zero for both leaves every colour as it is.
+  const float fogStart = sky.on ? sky.fogStart : 0.0f;
+  const float fogScale = sky.on ? 1.0f / (sky.fogEnd - sky.fogStart) : 0.0f;
 
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LESS);
@@ -257,13 +328,15 @@ void GlRenderer::DrawCamera(const RenderFrame::CameraPass& pass) {
   gl::Uniform3f(meshTowardsSun_, sun.x, sun.y, sun.z);
   gl::Uniform3f(meshSun_, lighting.sun.r, lighting.sun.g, lighting.sun.b);
   gl::Uniform3f(meshAmbient_, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+  gl::Uniform3f(meshEye_, pass.eye.x, pass.eye.y, pass.eye.z);
+  gl::Uniform3f(meshFogColor_, sky.horizon.r, sky.horizon.g, sky.horizon.b);
+  gl::Uniform2f(meshFogRange_, fogStart, fogScale);
   DrawMeshes(frame_.opaque, opaqueEntries_, pass.opaque);
 
   // Shadows and glows: see-through, tested against the scene but never hiding it.
   gl::Disable(GL_CULL_FACE);
   gl::DepthMask(GL_FALSE);
   gl::Enable(GL_BLEND);
-  const GlMeshCache::Entry* quad = meshes_.Get(quad_);
   if (quad && !frame_.shadows.empty()) {
     gl::DepthFunc(GL_LEQUAL);
     gl::Enable(GL_POLYGON_OFFSET_FILL);
@@ -271,6 +344,8 @@ void GlRenderer::DrawCamera(const RenderFrame::CameraPass& pass) {
     gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     blobProgram_.Use();
     gl::UniformMatrix4fv(blobViewProjection_, 1, GL_FALSE, viewProjection.data());
+    gl::Uniform3f(blobEye_, pass.eye.x, pass.eye.y, pass.eye.z);
+    gl::Uniform2f(blobFogRange_, fogStart, fogScale);
     gl::BindVertexArray(quad->vao);
     for (const std::uint32_t i : pass.shadows) {
       const RenderFrame::BlobShadow& blob = frame_.shadows[i];
@@ -295,6 +370,7 @@ void GlRenderer::DrawCamera(const RenderFrame::CameraPass& pass) {
     gl::BlendFunc(GL_ONE, GL_ONE);  // light adds up
     glowProgram_.Use();
     gl::UniformMatrix4fv(glowProjection_, 1, GL_FALSE, pass.projection.data());
+    gl::Uniform2f(glowFogRange_, fogStart, fogScale);
     gl::BindVertexArray(quad->vao);
     drawn_.lensFlares += pass.lensFlares;
     for (const RenderFrame::GlowSprite& glow : pass.glows) {
@@ -308,6 +384,33 @@ void GlRenderer::DrawCamera(const RenderFrame::CameraPass& pass) {
   gl::BindVertexArray(0);
   gl::DepthMask(GL_TRUE);
   gl::Disable(GL_BLEND);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void GlRenderer::DrawSky(const RenderFrame::CameraPass& pass, const GlMeshCache::Entry& quad) {
+  // Directions only: the view without its move, so the sky never comes nearer.
+  Matrix4x4 rotation = pass.view;
+  rotation(0, 3) = rotation(1, 3) = rotation(2, 3) = 0;
+  const Matrix4x4 screenToDirection = (pass.projection * rotation).inverse();
+  const RenderFrame::Sky& sky = frame_.sky;
+  gl::Disable(GL_DEPTH_TEST);
+  gl::DepthMask(GL_FALSE);
+  gl::Disable(GL_CULL_FACE);
+  gl::Disable(GL_BLEND);
+  skyProgram_.Use();
+  gl::UniformMatrix4fv(skyScreenToDirection_, 1, GL_FALSE, screenToDirection.data());
+  gl::Uniform3f(skyZenith_, sky.zenith.r, sky.zenith.g, sky.zenith.b);
+  gl::Uniform3f(skyHorizon_, sky.horizon.r, sky.horizon.g, sky.horizon.b);
+  gl::Uniform3f(skySunColor_, sky.sun.r, sky.sun.g, sky.sun.b);
+  gl::Uniform3f(skyTowardsSun_, sky.towardsSun.x, sky.towardsSun.y, sky.towardsSun.z);
+  gl::Uniform1f(skySunCos_, std::cos(sky.sunDegrees * 3.14159265f / 180.0f));
+  gl::BindVertexArray(quad.vao);
+  gl::DrawElements(GL_TRIANGLES, quad.indexCount, GL_UNSIGNED_INT, nullptr);
+  ++glDrawCalls_;
+  gl::DepthMask(GL_TRUE);
 }
 
 }  // namespace platform

@@ -58,6 +58,8 @@ class GlRenderer final : public Renderer {
   GlRenderer();
   [[nodiscard]] bool Init(bool gles, const std::filesystem::path& font, std::string& error);
   void DrawCamera(const RenderFrame::CameraPass& pass);
+  /// The sky gradient and sun over the whole viewport, before anything else.
+  void DrawSky(const RenderFrame::CameraPass& pass, const GlMeshCache::Entry& quad);
   /// Draws the meshes a camera picked from one of the frame's lists.
   void DrawMeshes(const std::vector<RenderFrame::MeshDraw>& draws,
                   const std::vector<const GlMeshCache::Entry*>& entries, const std::vector<std::uint32_t>& picked);
@@ -65,10 +67,14 @@ class GlRenderer final : public Renderer {
   GlProgram meshProgram_;
   GLint meshModel_ = -1, meshNormal_ = -1, meshViewProjection_ = -1, meshTint_ = -1;
   GLint meshTowardsSun_ = -1, meshSun_ = -1, meshAmbient_ = -1;
+  GLint meshEye_ = -1, meshFogColor_ = -1, meshFogRange_ = -1;
   GlProgram blobProgram_;
-  GLint blobModel_ = -1, blobViewProjection_ = -1, blobStrength_ = -1;
+  GLint blobModel_ = -1, blobViewProjection_ = -1, blobStrength_ = -1, blobEye_ = -1, blobFogRange_ = -1;
   GlProgram glowProgram_;
-  GLint glowCentre_ = -1, glowSize_ = -1, glowProjection_ = -1, glowColor_ = -1;
+  GLint glowCentre_ = -1, glowSize_ = -1, glowProjection_ = -1, glowColor_ = -1, glowFogRange_ = -1;
+  GlProgram skyProgram_;
+  GLint skyScreenToDirection_ = -1, skyZenith_ = -1, skyHorizon_ = -1, skySunColor_ = -1;
+  GLint skyTowardsSun_ = -1, skySunCos_ = -1;
   std::shared_ptr<const Mesh> quad_;  // the footprint of shadows and glows, -1..1 on x and z
   GlMeshCache meshes_;
   GlUiBatch ui_;
