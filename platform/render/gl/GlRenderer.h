@@ -23,8 +23,9 @@ namespace platform {
 /// Each frame: the screen cleared to black (a screen with no camera, as the menu's, still
 /// starts clean), then every live camera into its target, those with a render texture (through a
 /// framebuffer) before those on the screen, each group by depth, clearing to its background
-/// colour, then each mesh in its culling mask lit per vertex by the sun and ambient light,
-/// vertex colours times the renderer's colour; bodies get a soft round shadow on the ground
+/// colour (outdoors, under a live `Atmosphere`, the sky gradient and sun drawn over it, and
+/// fog fading far meshes, shadows and glows into the horizon), then each mesh in its culling mask lit per vertex by the
+/// sun and ambient light, vertex colours times the renderer's colour; bodies get a soft round shadow on the ground
 /// under them and moving bodies are drawn between their last two physics poses; lens
 /// flares glow as additive billboards scaled by their brightness. Then the UI of every live
 /// canvas in draw order, one buffer per canvas drawn as runs of the same fill.
