@@ -1,8 +1,10 @@
 #include "level/LevelMeshes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include "core/Assert.h"
 #include "platform/render/MeshShapes.h"
@@ -51,13 +53,92 @@ std::string Key(const char* kind, float a, float b, float c, int extra = 0) {
   return key;
 }
 
-Mesh ConeMesh(Vector3 size) {
+Color Mix(Color a, Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+/// One ring of a cone's side from radius `r0` at `y0` up to `r1` at `y1`, flat faced, in
+/// one colour; an `r1` of 0 closes it to a tip.
+void AppendConeRing(Mesh& mesh, float r0, float r1, float y0, float y1, int segments, Color color) {
+  constexpr float kTurn = 6.28318530718f;
+  const auto corner = [](float radius, float angle, float y) {
+    return Vector3{radius * std::cos(angle), y, radius * std::sin(angle)};
+  };
+  const auto triangle = [&](Vector3 a, Vector3 b, Vector3 c) {
+    Vector3 normal = Vector3::Cross(b - a, c - a).normalized();
+    const Vector3 middle = (a + b + c) * (1.0f / 3.0f);
+    if (Vector3::Dot(normal, {middle.x, 0, middle.z}) < 0) {  // keep the front face outside
+      std::swap(b, c);
+      normal = normal * -1.0f;
+    }
+    const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
+    for (Vector3 v : {a, b, c}) {
+      mesh.vertices.push_back(v);
+      mesh.normals.push_back(normal);
+      mesh.colors.push_back(color);
+    }
+    mesh.indices.insert(mesh.indices.end(), {first, first + 1, first + 2});
+  };
+  for (int i = 0; i < segments; ++i) {
+    const float a0 = kTurn * static_cast<float>(i) / static_cast<float>(segments);
+    const float a1 = kTurn * static_cast<float>(i + 1) / static_cast<float>(segments);
+    const Vector3 low0 = corner(r0, a0, y0), low1 = corner(r0, a1, y0);
+    if (r1 <= 0) {
+      triangle(low0, low1, {0, y1, 0});
+      continue;
+    }
+    const Vector3 high0 = corner(r1, a0, y1), high1 = corner(r1, a1, y1);
+    triangle(low0, low1, high1);
+    triangle(low0, high1, high0);
+  }
+}
+
+/// A traffic cone on a dark base plate, its paint with a white reflective band around the
+/// middle.
+Mesh ConeMesh(Vector3 size, Color paint) {
   Mesh mesh;
   const float plate = std::min(0.05f, size.y * 0.1f);
-  Append(mesh, platform::MeshShapes::Box({size.x, plate, size.z}), {0, plate * 0.5f, 0});
+  const Color base = Mix(paint, Color::black(), 0.7f);
+  Append(mesh, platform::MeshShapes::Box({size.x, plate, size.z}), {0, plate * 0.5f, 0}, false, &base);
   const float radius = 0.42f * std::min(size.x, size.z);
   const float height = size.y - plate;
-  Append(mesh, platform::MeshShapes::Cone(radius, height, 10), {0, plate + height * 0.5f, 0});
+  const auto at = [&](float t) { return radius * (1 - t); };
+  constexpr int kSegments = 10;
+  constexpr float kBandLow = 0.42f, kBandHigh = 0.62f;
+  AppendConeRing(mesh, at(0), at(kBandLow), plate, plate + height * kBandLow, kSegments, paint);
+  AppendConeRing(mesh, at(kBandLow), at(kBandHigh), plate + height * kBandLow, plate + height * kBandHigh, kSegments,
+                 LevelMeshes::kReflectiveWhite);
+  AppendConeRing(mesh, at(kBandHigh), 0, plate + height * kBandHigh, plate + height, kSegments, paint);
+  return mesh;
+}
+
+/// A concrete wall under a lighter coping that overhangs it a little, all inside its box.
+Mesh WallMesh(Vector3 size, Color concrete) {
+  Mesh mesh;
+  const float coping = std::min(0.1f, size.y * 0.15f);
+  const float inset = std::min(0.04f, std::min(size.x, size.z) * 0.1f);
+  const Color top = Mix(concrete, Color::white(), 0.45f);
+  const float body = size.y - coping;
+  Append(mesh, platform::MeshShapes::Box({size.x - 2 * inset, body, size.z - 2 * inset}), {0, body * 0.5f, 0}, false,
+         &concrete);
+  Append(mesh, platform::MeshShapes::Box({size.x, coping, size.z}), {0, body + coping * 0.5f, 0}, false, &top);
+  return mesh;
+}
+
+/// A kerb painted in alternating red and white blocks along its length.
+Mesh KerbMesh(Vector3 size, Color white) {
+  Mesh mesh;
+  const bool alongZ = size.z >= size.x;
+  const float length = alongZ ? size.z : size.x;
+  const int blocks = std::max(1, static_cast<int>(std::lround(length / LevelMeshes::kKerbStripeLength)));
+  const float block = length / static_cast<float>(blocks);
+  for (int i = 0; i < blocks; ++i) {
+    const float along = -length * 0.5f + block * (static_cast<float>(i) + 0.5f);
+    const Vector3 piece = alongZ ? Vector3{size.x, size.y, block} : Vector3{block, size.y, size.z};
+    const Vector3 offset = alongZ ? Vector3{0, size.y * 0.5f, along} : Vector3{along, size.y * 0.5f, 0};
+    const Color& paint = i % 2 == 0 ? LevelMeshes::kKerbRed : white;
+    Append(mesh, platform::MeshShapes::Box(piece), offset, false, &paint);
+  }
   return mesh;
 }
 
@@ -98,6 +179,18 @@ Mesh BayMesh(const SpotSettings& spot) {
   return mesh;
 }
 
+Mesh GlowOutlineMesh(const SpotSettings& spot) {
+  const Vector3 size = LevelMeshes::GlowSize(spot), middle = LevelMeshes::GlowCenter(spot);
+  const float w = size.x, l = size.z, line = LevelMeshes::kGlowOutlineWidth;
+  const float cx = middle.x, cz = middle.z, y = LevelMeshes::kGlowOutlineLift;
+  Mesh mesh;
+  Append(mesh, platform::MeshShapes::Plane(line, l), {cx - (w - line) * 0.5f, y, cz});
+  Append(mesh, platform::MeshShapes::Plane(line, l), {cx + (w - line) * 0.5f, y, cz});
+  Append(mesh, platform::MeshShapes::Plane(w - 2 * line, line), {cx, y, cz - (l - line) * 0.5f});
+  Append(mesh, platform::MeshShapes::Plane(w - 2 * line, line), {cx, y, cz + (l - line) * 0.5f});
+  return mesh;
+}
+
 }  // namespace
 
 template <class Make>
@@ -118,26 +211,52 @@ std::shared_ptr<const Mesh> LevelMeshes::Ground(const GroundSettings& ground) {
 
 std::shared_ptr<const Mesh> LevelMeshes::Barrier(const BarrierSettings& barrier) {
   const Vector3 size = barrier.size;
+  const Color c = barrier.color;
+  // The colour is part of the key wherever it is baked into the mesh.
+  const int paint = static_cast<int>(std::lround(c.r * 255)) << 16 | static_cast<int>(std::lround(c.g * 255)) << 8 |
+                    static_cast<int>(std::lround(c.b * 255));
   switch (barrier.kind) {
     case BarrierKind::Cone:
-      return Cached(Key("cone", size.x, size.y, size.z), [&] { return ConeMesh(size); });
-    case BarrierKind::ParkedCar: {
-      const CarBodyStyle style = ParkedStyle(barrier);
-      return Cached(Key("parkedCar", size.x, size.y, size.z, static_cast<int>(style)),
-                    [&] { return ParkedCarMesh(size, style); });
-    }
+      return Cached(Key("cone", size.x, size.y, size.z, paint), [&] { return ConeMesh(size, c); });
     case BarrierKind::Wall:
+      return Cached(Key("wall", size.x, size.y, size.z, paint), [&] { return WallMesh(size, c); });
     case BarrierKind::Kerb:
+      return Cached(Key("kerb", size.x, size.y, size.z, paint), [&] { return KerbMesh(size, c); });
+    case BarrierKind::ParkedCar:
       break;
   }
-  // Walls and kerbs are plain blocks of their size.
-  return Cached(Key("block", size.x, size.y, size.z), [&] {
-    Mesh mesh;
-    Append(mesh, platform::MeshShapes::Box(size), {0, size.y * 0.5f, 0});
-    return mesh;
-  });
+  const CarBodyStyle style = ParkedStyle(barrier);
+  return Cached(Key("parkedCar", size.x, size.y, size.z, static_cast<int>(style)),
+                [&] { return ParkedCarMesh(size, style); });
+}
+
+Color LevelMeshes::Tint(const BarrierSettings& barrier) {
+  // Only a parked car's paint stays on its renderer; the others carry theirs in the mesh.
+  return barrier.kind == BarrierKind::ParkedCar ? barrier.color : Color::white();
 }
 
 std::shared_ptr<const Mesh> LevelMeshes::Bay(const SpotSettings& spot) {
   return Cached(Key("bay", spot.bayWidth, spot.bayLength, 0, spot.lines), [&] { return BayMesh(spot); });
+}
+
+Vector3 LevelMeshes::GlowCenter(const SpotSettings&) { return {0, 0, 0}; }
+
+Vector3 LevelMeshes::GlowSize(const SpotSettings& spot) {
+  constexpr float kGap = 0.12f;  // of bare asphalt between the paint and the glow
+  const float inside = kLineWidth + 2 * kGap;
+  return {std::max(0.2f, spot.bayWidth - inside), 0, std::max(0.2f, spot.bayLength - inside)};
+}
+
+std::shared_ptr<const Mesh> LevelMeshes::GlowOutline(const SpotSettings& spot) {
+  const Vector3 size = GlowSize(spot);
+  return Cached(Key("glowOutline", size.x, size.z, 0), [&] { return GlowOutlineMesh(spot); });
+}
+
+std::shared_ptr<const Mesh> LevelMeshes::GlowFill(const SpotSettings& spot) {
+  const float width = GlowSize(spot).x;
+  return Cached(Key("glowFill", width, 1, 0), [&] {
+    Mesh mesh;
+    Append(mesh, platform::MeshShapes::Plane(width, 1), {0, 0, 0.5f});
+    return mesh;
+  });
 }

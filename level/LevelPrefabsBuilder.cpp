@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Quaternion.h"
+#include "level/BayGlow.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -46,6 +47,34 @@ std::string_view BarrierName(BarrierKind kind) {
 
 Quaternion Yaw(float degrees) { return Quaternion::Euler(0, degrees, 0); }
 
+/// The glow over the target bay, made under the spot.
+struct Glow {
+  std::shared_ptr<const platform::Mesh> outline;
+  std::shared_ptr<const platform::Mesh> fill;
+  Vector3 fillStart;  ///< the glow's edge at the bay's opening, in the bay's frame
+  float length = 1;   ///< of the glow, from the opening to the back (m)
+
+  void Make(platform::GameObject& spot) const {
+    platform::Engine& engine = spot.engine();
+    platform::GameObject& root = engine.CreateObject("BayGlow", &spot.transform());
+    auto& glow = root.AddComponent<BayGlow>();
+    glow.fillLength = length;
+    platform::GameObject& rim = engine.CreateObject("BayGlowOutline", &root.transform());
+    glow.outline = &Draw(rim, outline);
+    platform::GameObject& strip = engine.CreateObject("BayGlowFill", &root.transform());
+    strip.transform().SetLocalPosition(fillStart);
+    glow.fill = &Draw(strip, fill);
+    glow.fill->SetEnabled(false);
+  }
+
+  static platform::MeshRenderer& Draw(platform::GameObject& object, std::shared_ptr<const platform::Mesh> mesh) {
+    auto& renderer = object.AddComponent<platform::MeshRenderer>();
+    renderer.mesh = std::move(mesh);
+    renderer.castShadows = false;
+    return renderer;
+  }
+};
+
 }  // namespace
 
 std::shared_ptr<const platform::ObjectTemplate> LevelPrefabsBuilder::Build(const LevelSettings& level, int index) {
@@ -82,7 +111,7 @@ std::shared_ptr<const platform::ObjectTemplate> LevelPrefabsBuilder::Build(const
     piece.colliderSize = barrier.size;
     piece.colliderCenter = {0, barrier.size.y * 0.5f, 0};
     piece.mesh = meshes_.Barrier(barrier);
-    piece.color = barrier.color;
+    piece.color = LevelMeshes::Tint(barrier);
     pieces->push_back(std::move(piece));
   }
 
@@ -101,8 +130,15 @@ std::shared_ptr<const platform::ObjectTemplate> LevelPrefabsBuilder::Build(const
   spot.castShadows = false;
   pieces->push_back(std::move(spot));
 
+  Glow glow;
+  glow.outline = meshes_.GlowOutline(s);
+  glow.fill = meshes_.GlowFill(s);
+  const Vector3 glowCenter = LevelMeshes::GlowCenter(s), glowSize = LevelMeshes::GlowSize(s);
+  glow.fillStart = {glowCenter.x, LevelMeshes::kGlowFillLift, glowCenter.z - glowSize.z * 0.5f};
+  glow.length = glowSize.z;
+
   std::string name = "Level " + std::to_string(index + 1);
-  return platform::ObjectTemplate::Make(std::move(name), [pieces](platform::GameObject& root) {
+  return platform::ObjectTemplate::Make(std::move(name), [pieces, glow](platform::GameObject& root) {
     platform::Engine& engine = root.engine();
     for (const Piece& piece : *pieces) {
       platform::GameObject& object = engine.CreateObject(std::string(piece.name), &root.transform());
@@ -122,6 +158,7 @@ std::shared_ptr<const platform::ObjectTemplate> LevelPrefabsBuilder::Build(const
         renderer.color = piece.color;
         renderer.castShadows = piece.castShadows;
       }
+      if (piece.tag == kFinishTag) glow.Make(object);
     }
   });
 }

@@ -17,7 +17,8 @@
 ///   with its box collider and its own mesh renderer on the same object (the orbit camera
 ///   hides a barrier by switching off the renderer of the object its ray hits);
 /// - "ParkingSpot", tagged "Finish_Point": the trigger box deep in the bay and the painted
-///   bay lines.
+///   bay lines, with "BayGlow" under it: the glow over the bay inside its lines that pulses
+///   and fills with the parking bar.
 /// Everything a copy needs is worked out here, once; copying only creates the objects and
 /// hands out shared meshes. The reference path stays in the settings (the autopilot reads
 /// it there), not in the scene.

@@ -155,6 +155,13 @@ TEST_F(ShippedLevels, EveryTemplateBuildsTheSceneTheGameExpects) {
       ASSERT_NE(renderer, nullptr) << object.name();
       ASSERT_NE(renderer->mesh, nullptr) << object.name();
       EXPECT_FALSE(collider->isTrigger) << object.name();
+      // What the player sees of it lies inside what the car collides with.
+      const platform::Bounds drawn = renderer->mesh->bounds;
+      const core::Vector3 low = collider->center - collider->size * 0.5f,
+                          high = collider->center + collider->size * 0.5f;
+      EXPECT_TRUE(drawn.min().x >= low.x - 1e-3f && drawn.min().y >= low.y - 1e-3f && drawn.min().z >= low.z - 1e-3f &&
+                  drawn.max().x <= high.x + 1e-3f && drawn.max().y <= high.y + 1e-3f && drawn.max().z <= high.z + 1e-3f)
+          << object.name();
     }
     EXPECT_EQ(barriers, static_cast<int>(settings.barriers.size()));
     engine.Destroy(root);
