@@ -436,15 +436,15 @@ TEST_F(GlRendererTest, TheSkyDeepensUpwardsTurnsWithTheCameraAndCostsOneDrawPerC
   Pixels pixels = Frame();
   EXPECT_EQ(renderer->glDrawCalls(), withoutSky + 2) << "one sky pass per camera, nothing more";
   const std::uint8_t* top = pixels.At(kWidth / 4, kHeight - 2);  // (rows count from the bottom)
-  const std::uint8_t* horizon = pixels.At(kWidth / 4, kHeight / 2);
-  EXPECT_GT(Blueness(top), Blueness(horizon) + 20) << "the zenith is deep blue, the horizon pale";
+  const float horizonBlueness = Blueness(pixels.At(kWidth / 4, kHeight / 2));
+  EXPECT_GT(Blueness(top), horizonBlueness + 20) << "the zenith is deep blue, the horizon pale";
   EXPECT_FALSE(Near(top, kSky)) << "the gradient replaces the flat background";
 
   // Looking straight up, the whole picture is the zenith's.
   camera.transform().SetRotation(core::Quaternion::Euler(-89, 0, 0));
   mirror.SetEnabled(false);
   pixels = Frame();
-  EXPECT_GT(Blueness(pixels.At(kWidth / 4, kHeight / 2)), Blueness(horizon) + 20);
+  EXPECT_GT(Blueness(pixels.At(kWidth / 4, kHeight / 2)), horizonBlueness + 20);
 }
 
 TEST_F(GlRendererTest, FarGeometryFadesTowardsTheHorizonAndTheSunsSideIsBrighter) {
