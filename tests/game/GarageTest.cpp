@@ -33,6 +33,7 @@
 #include "progression/CarGarageManager.h"
 #include "shell/MainMenuManager.h"
 #include "tests/game/AdRig.h"
+#include "tests/game/FingerDrag.h"
 #include "vehicle/CarCatalogue.h"
 #include "vehicle/SimpleCarController.h"
 
@@ -117,14 +118,7 @@ class Garage : public ::testing::Test {
   /// A one-finger drag from `from` by `by` (pixels) over a few frames, then the finger
   /// lifts and the view is given a second to come to rest.
   void Drag(core::Vector2 from, core::Vector2 by) {
-    constexpr int kSteps = 6;
-    world->input().TouchBegin(0, from);
-    world->RunFrame();
-    for (int i = 1; i <= kSteps; ++i) {
-      world->input().TouchMove(0, from + by * (static_cast<float>(i) / kSteps));
-      world->RunFrame();
-    }
-    world->input().TouchEnd(0, from + by);
+    FingerDrag(*world, from, by, 6);
     world->AdvanceGameTime(2);
   }
   /// A point of the screen where a finger lands on the garage's rotate area and nothing else.

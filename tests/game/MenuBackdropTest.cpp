@@ -21,6 +21,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "shell/MainMenuManager.h"
+#include "tests/game/FingerDrag.h"
 
 using platform::GameObject;
 using V3 = core::Vector3;
@@ -49,14 +50,7 @@ class MenuBackdrop : public ::testing::Test {
 
   /// A one-finger drag from `from` by `by` (pixels) over a few frames.
   void Drag(core::Vector2 from, core::Vector2 by) {
-    constexpr int kSteps = 5;
-    world->input().TouchBegin(0, from);
-    world->RunFrame();
-    for (int i = 1; i <= kSteps; ++i) {
-      world->input().TouchMove(0, from + by * (static_cast<float>(i) / kSteps));
-      world->RunFrame();
-    }
-    world->input().TouchEnd(0, from + by);
+    FingerDrag(*world, from, by, 5);
     world->RunFrame();
   }
 
