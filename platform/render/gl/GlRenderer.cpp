@@ -12,6 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/gl/GlRenderTarget.h"
+#include "platform/render/gl/GlShaders.h"
 #include "platform/render/gl/GlUiPainter.h"
 
 namespace platform {
@@ -19,129 +20,6 @@ namespace {
 
 using core::Matrix4x4;
 using core::Vector3;
-
-constexpr const char* kMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat4 uNormal;
-uniform mat4 uViewProjection;
-uniform vec4 uTint;
-uniform vec3 uTowardsSun;
-uniform vec3 uSun;
-uniform vec3 uAmbient;
-uniform vec3 uEye;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;  // start, 1 / (end - start); 0 for both: no fog
-out vec4 vColor;
-void main() {
-  // Lit per vertex: the meshes are flat-shaded, so a face's corners share its normal and
-  // the picture is the same as lighting every pixel, for far less work per pixel.
-  vec4 color = aColor * uTint;
-  float facing = max(dot(normalize(mat3(uNormal) * aNormal), uTowardsSun), 0.0);
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  // Fog per vertex too: the meshes are small next to the fog's reach, so it reads the same.
-  float fog = clamp((distance(world.xyz, uEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
-  vColor = vec4(mix(color.rgb * (uAmbient + uSun * facing), uFogColor, fog), color.a);
-  gl_Position = uViewProjection * world;
-}
-)";
-
-constexpr const char* kMeshFragment = R"(
-in vec4 vColor;
-out vec4 fragColor;
-void main() { fragColor = vColor; }
-)";
-
-constexpr const char* kBlobVertex = R"(
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
-uniform mat4 uViewProjection;
-uniform vec3 uEye;
-uniform vec2 uFogRange;
-out vec2 vOffset;
-out float vClear;
-void main() {
-  vOffset = aPosition.xz;
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vClear = 1.0 - clamp((distance(world.xyz, uEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
-  gl_Position = uViewProjection * world;
-}
-)";
-
-constexpr const char* kBlobFragment = R"(
-in vec2 vOffset;
-in float vClear;
-uniform float uStrength;
-out vec4 fragColor;
-void main() {
-  float d = length(vOffset);
-  fragColor = vec4(0.0, 0.0, 0.0, uStrength * vClear * (1.0 - smoothstep(0.35, 1.0, d)));
-}
-)";
-
-constexpr const char* kGlowVertex = R"(
-layout(location = 0) in vec3 aPosition;
-uniform vec3 uCentre;
-uniform float uSize;
-uniform mat4 uProjection;
-uniform vec2 uFogRange;
-out vec2 vOffset;
-out float vClear;
-void main() {
-  vOffset = aPosition.xz;
-  vClear = 1.0 - clamp((length(uCentre) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
-  gl_Position = uProjection * vec4(uCentre + vec3(aPosition.x, aPosition.z, 0.0) * uSize, 1.0);
-}
-)";
-
-constexpr const char* kGlowFragment = R"(
-in vec2 vOffset;
-in float vClear;
-uniform vec4 uColor;
-out vec4 fragColor;
-void main() {
-  float d = length(vOffset);
-  float glow = exp(-d * d * 4.0) * (1.0 - smoothstep(0.75, 1.0, d));
-  fragColor = vec4(uColor.rgb * (glow * uColor.a * vClear), 1.0);
-}
-)";
-
-// The sky behind everything: one screen-filling quad whose corners carry their view
-// directions, so the gradient and the sun turn with the camera.
-constexpr const char* kSkyVertex = R"(
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uScreenToDirection;  // inverse of projection times the view's rotation
-out vec4 vDirection;
-void main() {
-  vec4 corner = vec4(aPosition.x, aPosition.z, 0.999, 1.0);
-  vDirection = uScreenToDirection * corner;
-  gl_Position = corner;
-}
-)";
-
-constexpr const char* kSkyFragment = R"(
-in vec4 vDirection;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uSunColor;
-uniform vec3 uTowardsSun;
-uniform float uSunCos;  // cosine of the disc's angular radius
-out vec4 fragColor;
-void main() {
-  vec3 direction = normalize(vDirection.xyz / vDirection.w);
-  // Pale at eye level, deepening quickly above it; below the horizon it stays the
-  // horizon colour, so the fog and the sky meet without a seam.
-  float up = clamp(direction.y, 0.0, 1.0);
-  vec3 color = mix(uHorizon, uZenith, sqrt(up));
-  float toSun = dot(direction, uTowardsSun);
-  float disc = smoothstep(uSunCos - 0.0004, uSunCos + 0.0004, toSun);
-  float glow = pow(max(toSun, 0.0), 48.0) * 0.45 + pow(max(toSun, 0.0), 6.0) * 0.12;
-  color += uSunColor * (glow + disc);
-  fragColor = vec4(min(color, vec3(1.0)), 1.0);
-}
-)";
 
 constexpr int kPruneEveryFrames = 600;
 
@@ -179,7 +57,7 @@ bool GlRenderer::Init(bool gles, const std::filesystem::path& font, std::string&
     error = "[Render] no GL context is current; open the window first";
     return false;
   }
-  if (!meshProgram_.Build(kMeshVertex, kMeshFragment, gles, error)) return false;
+  if (!meshProgram_.Build(gl_shaders::kMeshVertex, gl_shaders::kMeshFragment, gles, error)) return false;
   meshModel_ = meshProgram_.Uniform("uModel");
   meshNormal_ = meshProgram_.Uniform("uNormal");
   meshViewProjection_ = meshProgram_.Uniform("uViewProjection");
@@ -190,19 +68,19 @@ bool GlRenderer::Init(bool gles, const std::filesystem::path& font, std::string&
   meshEye_ = meshProgram_.Uniform("uEye");
   meshFogColor_ = meshProgram_.Uniform("uFogColor");
   meshFogRange_ = meshProgram_.Uniform("uFogRange");
-  if (!blobProgram_.Build(kBlobVertex, kBlobFragment, gles, error)) return false;
+  if (!blobProgram_.Build(gl_shaders::kBlobVertex, gl_shaders::kBlobFragment, gles, error)) return false;
   blobModel_ = blobProgram_.Uniform("uModel");
   blobViewProjection_ = blobProgram_.Uniform("uViewProjection");
   blobStrength_ = blobProgram_.Uniform("uStrength");
   blobEye_ = blobProgram_.Uniform("uEye");
   blobFogRange_ = blobProgram_.Uniform("uFogRange");
-  if (!glowProgram_.Build(kGlowVertex, kGlowFragment, gles, error)) return false;
+  if (!glowProgram_.Build(gl_shaders::kGlowVertex, gl_shaders::kGlowFragment, gles, error)) return false;
   glowCentre_ = glowProgram_.Uniform("uCentre");
   glowSize_ = glowProgram_.Uniform("uSize");
   glowProjection_ = glowProgram_.Uniform("uProjection");
   glowColor_ = glowProgram_.Uniform("uColor");
   glowFogRange_ = glowProgram_.Uniform("uFogRange");
-  if (!skyProgram_.Build(kSkyVertex, kSkyFragment, gles, error)) return false;
+  if (!skyProgram_.Build(gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, gles, error)) return false;
   skyScreenToDirection_ = skyProgram_.Uniform("uScreenToDirection");
   skyZenith_ = skyProgram_.Uniform("uZenith");
   skyHorizon_ = skyProgram_.Uniform("uHorizon");
