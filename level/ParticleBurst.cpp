@@ -47,6 +47,7 @@ void ParticleBurst::Burst() {
     if (!piece.object) {
       piece.object = &engine().CreateObject("Spark");
       piece.object->transform().SetParent(&transform(), false);
+      piece.object->SetLayer(gameObject().layer());  // the effect's layer: a camera can draw it alone
       piece.renderer = &piece.object->AddComponent<platform::MeshRenderer>();
       piece.renderer->mesh = PieceMesh();
       piece.renderer->castShadows = false;

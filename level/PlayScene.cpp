@@ -1,11 +1,14 @@
 #include "level/PlayScene.h"
 
+#include <initializer_list>
 #include <memory>
+#include <string>
 
 #include "cameras/CarCameraSystem.h"
 #include "cameras/OrbitCamera.h"
 #include "cameras/ThirdPersonCamera.h"
 #include "level/AxisButton.h"
+#include "level/CoinFlight.h"
 #include "level/GameCatalogues.h"
 #include "level/GameFailPanel.h"
 #include "level/GameManager.h"
@@ -17,15 +20,18 @@
 #include "level/MessageBoxPanel.h"
 #include "level/MovesOutOfBannersWay.h"
 #include "level/PanelPopupAnimation.h"
+#include "level/PanelStill.h"
 #include "level/ParkingSensors.h"
 #include "level/ParticleBurst.h"
 #include "level/PlayCameras.h"
 #include "level/PlayFeedback.h"
 #include "level/RevivePanel.h"
 #include "level/ShownWithCamera.h"
+#include "level/StandsOverStill.h"
 #include "level/SteeringControls.h"
 #include "level/SteeringWheel.h"
 #include "platform/Engine.h"
+#include "platform/physics/Layers.h"
 #include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -68,6 +74,33 @@ constexpr int kRearViewHeight = 240;
 // The panels' windows sit a little below the middle, clear of the message box under the
 // top row, so that box never hides a window's buttons.
 constexpr V2 kWindowOffset{0, -90};
+
+/// The coin balance over the level-complete panel (the play interface shows none) and the
+/// won coins flying to it from the panel's coin figure.
+void BuildCoinFlight(platform::UiFactory& ui, GameObject& canvas, const LevelCompletePanel& panel,
+                     GameObject& rewardCoin, std::initializer_list<platform::Button*> buttons) {
+  const platform::UiTheme::Palette& colors = ui.theme().colors;
+  constexpr int kFlyingCoins = 8;
+  GameObject& bar = ui.RoundedPanel(canvas, "CoinCounter", kTopLeft, {40, -40}, {320, 100}, colors.ink).gameObject();
+  auto& flight = canvas.AddComponent<CoinFlight>();
+  flight.panel = &panel;
+  flight.from = &rewardCoin;
+  flight.to = &ui.Icon(bar, "CoinCounterIcon", platform::UiAnchor::Left, {20, 0}, {70, 70}, "Coin", colors.caution)
+                   .gameObject();
+  flight.counter = &ui.Label(bar, "CoinCounterBalance", platform::UiAnchor::Left, {110, 0}, {190, 100}, "0",
+                             ui.theme().type.body, colors.text, platform::TextAnchor::MiddleLeft);
+  // Over the window, taking no presses: the buttons under the coins work while they fly.
+  GameObject& layer = ui.Fill(canvas, "CoinFlightLayer");
+  flight.layer = &layer;
+  for (int i = 0; i < kFlyingCoins; ++i) {
+    platform::Image& coin =
+        ui.Icon(layer, "FlyingCoin" + std::to_string(i), {0, 0}, {0, 0}, {64, 64}, "Coin", colors.caution);
+    coin.gameObject().GetComponent<platform::UiRect>()->pivot = {0.5f, 0.5f};
+    coin.gameObject().SetActive(false);
+    flight.coins.push_back(&coin.gameObject());
+  }
+  for (platform::Button* button : buttons) button->onClick.AddListener([&flight] { flight.Finish(); });
+}
 
 /// A pedal: a held area that writes the throttle axis and calls the level controller's relays.
 GameObject& Pedal(platform::UiFactory& ui, GameObject& parent, const char* name, V2 offset, V2 size, Color color,
@@ -261,14 +294,16 @@ void BuildPanels(platform::UiFactory& ui, GameManager& level, KeyboardDriving& k
   auto& completePanel = complete.AddComponent<LevelCompletePanel>();
   completePanel.rewardAmountTxt =
       &ui.Label(completeWindow, "Reward", kCentre, {40, 20}, {360, 110}, "0", type.figure, colors.caution);
-  ui.Icon(completeWindow, "RewardCoin", kCentre, {-115, 20}, {80, 80}, "Coin", colors.caution);
+  GameObject& rewardCoin =
+      ui.Icon(completeWindow, "RewardCoin", kCentre, {-115, 20}, {80, 80}, "Coin", colors.caution).gameObject();
   ui.Label(completeWindow, "RewardCaption", kCentre, {0, -55}, {600, 50}, "COINS", type.caption, colors.text);
-  ui.IconButton(completeWindow, "HomeButton", kBottom, {-280, 50}, {240, 110}, "Home", colors.neutral,
-                [&completePanel] { completePanel.Home(); });
-  ui.IconButton(completeWindow, "ReplayButton", kBottom, {0, 50}, {240, 110}, "Replay", colors.action,
-                [&completePanel] { completePanel.Replay(); });
-  ui.IconButton(completeWindow, "NextButton", kBottom, {280, 50}, {240, 110}, "Next", colors.go,
-                [&completePanel] { completePanel.Next(); });
+  platform::Button& home = ui.IconButton(completeWindow, "HomeButton", kBottom, {-280, 50}, {240, 110}, "Home",
+                                         colors.neutral, [&completePanel] { completePanel.Home(); });
+  platform::Button& replay = ui.IconButton(completeWindow, "ReplayButton", kBottom, {0, 50}, {240, 110}, "Replay",
+                                           colors.action, [&completePanel] { completePanel.Replay(); });
+  platform::Button& next = ui.IconButton(completeWindow, "NextButton", kBottom, {280, 50}, {240, 110}, "Next",
+                                         colors.go, [&completePanel] { completePanel.Next(); });
+  BuildCoinFlight(ui, complete, completePanel, rewardCoin, {&home, &replay, &next});
   // The bar has done its work once the level is won.
   complete.AddComponent<HidesWhenShown>().hides.push_back(&barCanvas);
   PlayWhenShown(complete, *audio.bank, "coins");  // as the panel pays
@@ -376,11 +411,13 @@ void BuildWorldMarkers(platform::Engine& engine, GameManager& level) {
 
   // Sparks over the spot while the parking bar fills.
   GameObject& firework = engine.CreateObject("Firework");
+  firework.SetLayer(platform::Layers::kTransparentFX);  // the effects still draw over a panel's still
   firework.AddComponent<ParticleBurst>();
   firework.SetActive(false);
   level.fireworkParticleObj = &firework;
   // Confetti raining in front of whichever camera is on when the level is won.
   GameObject& victory = engine.CreateObject("CameraVictoryParticles");
+  victory.SetLayer(platform::Layers::kTransparentFX);
   auto& confetti = victory.AddComponent<ParticleBurst>();
   confetti.inFrontOfCamera = 7;
   confetti.burstOffset = {0, 2.5f, 0};
@@ -423,6 +460,10 @@ void BuildPlayScene(platform::Engine& engine, const GameCatalogues& catalogues) 
   // The pause panel shows the rectangle banner at the bottom left, where the steering is.
   level.gamePlayCanvas->GetComponent<SteeringControls>()->hiddenUnder.push_back(level.gamePauseCanvas);
   BuildWorldMarkers(engine, level);
+  // The panels that end a level stand over a still of the moment it ended.
+  auto& still = engine.CreateObject("PanelStill").AddComponent<PanelStill>();
+  still.panels = {level.gameCompleteCanvas, level.gameFailedCanvas, level.revivePanel};
+  for (GameObject* panel : still.panels) panel->AddComponent<StandsOverStill>().still = &still;
   ParkingSensors::Build(ui, *level.reversecamViewImage, *audio.bank).quietUnder = {
       level.gamePauseCanvas, level.gameCompleteCanvas, level.gameFailedCanvas, level.revivePanel, level.loadingCanvas};
   for (GameObject* canvas :

@@ -55,6 +55,8 @@ class AdNetwork {
   /// Where the overlays go; the engine gives one (its widgets) when the network has none.
   virtual void SetPresenter(std::unique_ptr<AdPresenter> presenter) = 0;
   virtual bool hasPresenter() const = 0;
+  /// A full-screen ad, the consent form or the inspector covers the game's screen.
+  virtual bool isCoveringScreen() const = 0;
   /// The frame's ad step: the presenter's work, then the events due by `realNow` (the
   /// engine's real time, seconds), in the order they happened.
   virtual void DeliverQueuedEvents(double realNow) = 0;

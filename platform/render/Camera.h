@@ -30,6 +30,10 @@ class Camera final : public Component {
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};  ///< the target is cleared to this first
   /// Where the camera draws: a render texture, or the screen when null.
   std::shared_ptr<RenderTexture> targetTexture;
+  /// A picture stretched over the whole viewport in place of the sky (a still of an earlier
+  /// moment behind a panel); null: the sky or the background colour. A camera never draws
+  /// its own target as its background.
+  std::shared_ptr<RenderTexture> backgroundTexture;
   ViewportRect rect;                        ///< part of the target drawn into
   std::uint32_t cullingMask = 0xFFFFFFFFu;  ///< layers drawn: bit n set draws objects on layer n
 

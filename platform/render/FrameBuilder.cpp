@@ -218,6 +218,7 @@ void FrameBuilder::BuildCameras(Engine& engine, float alpha, RenderFrame& frame)
     RenderFrame::CameraPass& pass = frame.cameras[c];
     pass.camera = &camera;
     pass.target = camera.targetTexture.get();
+    pass.backdrop = camera.backgroundTexture != camera.targetTexture ? camera.backgroundTexture.get() : nullptr;
     pass.x = static_cast<int>(std::lround(camera.pixelX()));
     pass.y = static_cast<int>(std::lround(camera.pixelY()));
     pass.width = static_cast<int>(std::lround(camera.pixelWidth()));

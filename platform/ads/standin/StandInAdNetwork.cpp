@@ -127,6 +127,7 @@ void StandInAdNetwork::SetPresenter(std::unique_ptr<AdPresenter> presenter) {
   core_->SetPresenter(std::move(presenter));
 }
 bool StandInAdNetwork::hasPresenter() const { return core_->hasPresenter(); }
+bool StandInAdNetwork::isCoveringScreen() const { return core_->IsCoveringScreen(); }
 void StandInAdNetwork::DeliverQueuedEvents(double realNow) { core_->Step(realNow); }
 void StandInAdNetwork::Shutdown() { core_->Shutdown(); }
 

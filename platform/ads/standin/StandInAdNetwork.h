@@ -39,6 +39,7 @@ class StandInAdNetwork : public AdNetwork {
   void OpenAdInspector(std::function<void(std::optional<AdError>)> onClosed) override;
   void SetPresenter(std::unique_ptr<AdPresenter> presenter) override;
   bool hasPresenter() const override;
+  bool isCoveringScreen() const override;
   void DeliverQueuedEvents(double realNow) override;
   void Shutdown() override;
 

@@ -191,7 +191,11 @@ void GlRenderer::DrawCamera(const RenderFrame::CameraPass& pass) {
   const Matrix4x4 viewProjection = pass.projection * pass.view;
   const GlMeshCache::Entry* quad = meshes_.Get(quad_);
   const RenderFrame::Sky& sky = frame_.sky;
-  if (sky.on && quad) DrawSky(pass, *quad);
+  if (pass.backdrop) {
+    DrawBackdrop(pass);
+  } else if (sky.on && quad) {
+    DrawSky(pass, *quad);
+  }
   // Start and 1 / length of the fog; zero for both leaves every colour as it is.
   const float fogStart = sky.on ? sky.fogStart : 0.0f;
   const float fogScale = sky.on ? 1.0f / (sky.fogEnd - sky.fogStart) : 0.0f;

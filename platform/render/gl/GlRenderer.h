@@ -61,6 +61,8 @@ class GlRenderer final : public Renderer {
   void DrawCamera(const RenderFrame::CameraPass& pass);
   /// The sky gradient and sun over the whole viewport, before anything else.
   void DrawSky(const RenderFrame::CameraPass& pass, const GlMeshCache::Entry& quad);
+  /// The camera's background picture over the whole viewport, in place of the sky.
+  void DrawBackdrop(const RenderFrame::CameraPass& pass);
   /// Draws the meshes a camera picked from one of the frame's lists.
   void DrawMeshes(const std::vector<RenderFrame::MeshDraw>& draws,
                   const std::vector<const GlMeshCache::Entry*>& entries, const std::vector<std::uint32_t>& picked);
