@@ -8,8 +8,8 @@
 #include "platform/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/Renderer.h"
 
 void PanelStill::Awake() {
   platform::GameObject& holder = engine().CreateObject("StillCamera", &transform());
