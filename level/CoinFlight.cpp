@@ -60,11 +60,13 @@ bool CoinFlight::CoinAt(int index, float seconds, core::Vector2& screen) const {
   if (t < 0 || t >= 1) return false;
   const core::Vector2 a = CentreOf(*from);
   const core::Vector2 b = CentreOf(*to);
-  // A quadratic curve bowed to one side of the straight line, the side that is up the
-  // screen, each coin a little wider than the one before so they do not stack.
+  // A quadratic curve bowed to one side of the straight line, the side away from the
+  // counter's figure, so no coin crosses the number it is about to change; each coin bows
+  // a little wider than the one before so they do not stack.
   const core::Vector2 line = b - a;
   core::Vector2 side{-line.y, line.x};
-  if (side.y < 0) side = -side;
+  const core::Vector2 figure = counter ? CentreOf(counter->gameObject()) - b : core::Vector2{0, -1};
+  if (core::Vector2::Dot(side, figure) > 0) side = -side;
   const float bow = arc * (1.0f + 0.15f * static_cast<float>(index % 3));
   const core::Vector2 bend = (a + b) * 0.5f + side * bow;
   const float u = SmoothStep(t);

@@ -32,7 +32,7 @@ class CoinFlight : public platform::Component {
   float delay = 0.6f;                     ///< from the panel showing to the first coin leaving: its pop-in (s)
   float spacing = 0.09f;                  ///< between two coins leaving (s)
   float flightSeconds = 0.7f;             ///< one coin's flight (s)
-  float arc = 0.3f;                       ///< how far the arc bows out, of the distance flown
+  float arc = 0.25f;                      ///< how far the arc bows out, of the distance flown
   float landPulse = 0.2f;                 ///< the counter's coin swells by this as a coin lands, of its size
 
   /// Every coin lands now and the counter shows the saved balance.
