@@ -1,6 +1,7 @@
 #include "level/PanelStill.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Quaternion.h"
 #include "platform/Engine.h"
@@ -57,8 +58,9 @@ void PanelStill::Take(platform::Camera& seen) {
   platform::Camera* camera = capture_.get();
   if (!camera) return;
   const platform::Screen& screen = engine().screen();
-  const int width = std::max(screen.width, 1);
-  const int height = std::max(screen.height, 1);
+  const float scale = std::clamp(resolution, 0.1f, 1.0f);
+  const int width = std::max(static_cast<int>(std::lround(static_cast<float>(screen.width) * scale)), 1);
+  const int height = std::max(static_cast<int>(std::lround(static_cast<float>(screen.height) * scale)), 1);
   if (!still_ || still_->width() != width || still_->height() != height) {
     // A turned or resized screen needs a new shape; the old texture goes with its last user.
     still_ = std::make_shared<platform::RenderTexture>(width, height, "PanelStill");

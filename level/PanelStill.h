@@ -16,7 +16,7 @@ class RenderTexture;
 
 /// The moment a level ended, held still behind the panels that stand over it (won, failed,
 /// the revive offer). The first of them to show takes the still: the screen's camera, as
-/// the player saw it, drawn once into a screen-sized texture in the frame the panel shows,
+/// the player saw it, drawn once into a texture of the screen's shape in the frame the panel shows,
 /// while the level and the car are still there (they are removed at the end of that
 /// frame). While any of them shows, the screen's cameras draw the still in place of the
 /// sky and of the live course, and only the effects (the confetti) over it; the panels'
@@ -31,6 +31,9 @@ class PanelStill : public platform::Component {
   std::vector<platform::GameObject*> panels;
   /// What the screen's cameras go on drawing over the still.
   std::uint32_t effectsMask = platform::Layers::Mask(platform::Layers::kTransparentFX);
+  /// The still's size, of the screen's (a half costs a quarter of the memory, but shows
+  /// stair-stepped edges through the dim).
+  float resolution = 1.0f;
 
   /// Called as a panel shows: takes the still unless one is already shown.
   void PanelShown();

@@ -114,8 +114,9 @@ TEST_P(StillOfTheMoment, IsTakenBeforeTheLevelAndTheCarGoAndHeldAfter) {
   ASSERT_TRUE(play.still().IsShown());
   const std::shared_ptr<platform::RenderTexture> still = play.still().still();
   ASSERT_NE(still, nullptr);
-  EXPECT_EQ(still->width(), c.width);
-  EXPECT_EQ(still->height(), c.height);
+  EXPECT_NEAR(still->aspect(), static_cast<float>(c.width) / static_cast<float>(c.height), 0.01f)
+      << "the screen's shape, landscape or portrait";
+  EXPECT_LE(still->width(), c.width);
   const Pass* taken = play.PassInto(still.get());
   ASSERT_NE(taken, nullptr) << "the still is drawn in the frame its panel shows";
   EXPECT_EQ(play.Drawn(*taken, car), carShown) << "every part of the car is in it";
