@@ -6,6 +6,8 @@
 
 #include "core/Quaternion.h"
 #include "level/BayGlow.h"
+#include "level/ParkedBayLines.h"
+#include "level/SceneryGenerator.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -75,6 +77,20 @@ struct Glow {
   }
 };
 
+/// The level's surroundings under one "Scenery" object: a renderer per merged mesh and no
+/// colliders (the course's walls keep the car in).
+void MakeScenery(platform::GameObject& root, const Scenery& scenery) {
+  platform::Engine& engine = root.engine();
+  platform::GameObject& holder = engine.CreateObject("Scenery", &root.transform());
+  for (const Scenery::Part& part : scenery.parts) {
+    if (part.mesh->vertices.empty()) continue;
+    platform::GameObject& object = engine.CreateObject(part.name, &holder.transform());
+    auto& renderer = object.AddComponent<platform::MeshRenderer>();
+    renderer.mesh = part.mesh;
+    renderer.castShadows = false;
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<const platform::ObjectTemplate> LevelPrefabsBuilder::Build(const LevelSettings& level, int index) {
@@ -130,6 +146,16 @@ std::shared_ptr<const platform::ObjectTemplate> LevelPrefabsBuilder::Build(const
   spot.castShadows = false;
   pieces->push_back(std::move(spot));
 
+  if (auto lines = ParkedBayLines::Build(level)) {
+    Piece bays;
+    bays.name = "ParkedBayLines";
+    bays.tag = "Untagged";
+    bays.mesh = std::move(lines);
+    bays.color = g.lineColor;
+    bays.castShadows = false;
+    pieces->push_back(std::move(bays));
+  }
+
   Glow glow;
   glow.outline = meshes_.GlowOutline(s);
   glow.fill = meshes_.GlowFill(s);
@@ -138,7 +164,7 @@ std::shared_ptr<const platform::ObjectTemplate> LevelPrefabsBuilder::Build(const
   glow.length = glowSize.z;
 
   std::string name = "Level " + std::to_string(index + 1);
-  return platform::ObjectTemplate::Make(std::move(name), [pieces, glow](platform::GameObject& root) {
+  return platform::ObjectTemplate::Make(std::move(name), [pieces, glow, g, index](platform::GameObject& root) {
     platform::Engine& engine = root.engine();
     for (const Piece& piece : *pieces) {
       platform::GameObject& object = engine.CreateObject(std::string(piece.name), &root.transform());
@@ -160,5 +186,7 @@ std::shared_ptr<const platform::ObjectTemplate> LevelPrefabsBuilder::Build(const
       }
       if (piece.tag == kFinishTag) glow.Make(object);
     }
+    // Made per copy, not kept per level: only the level being played holds its surroundings.
+    MakeScenery(root, SceneryGenerator::Generate(g, index));
   });
 }
