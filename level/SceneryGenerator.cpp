@@ -83,19 +83,35 @@ struct Meadow {
   }
 };
 
-/// Flat grass over a rectangle, in cells small enough for the per-vertex fog to read right.
-void AddGrass(SceneryMeshBuilder& grass, const Meadow& meadow, float x0, float z0, float x1, float z1) {
-  constexpr float kCell = 20.0f;
-  const int nx = std::max(1, static_cast<int>(std::ceil((x1 - x0) / kCell)));
-  const int nz = std::max(1, static_cast<int>(std::ceil((z1 - z0) / kCell)));
-  const float sx = (x1 - x0) / static_cast<float>(nx), sz = (z1 - z0) / static_cast<float>(nz);
-  for (int i = 0; i < nx; ++i) {
-    for (int j = 0; j < nz; ++j) {
-      const float ax = x0 + sx * static_cast<float>(i), az = z0 + sz * static_cast<float>(j);
-      const float bx = ax + sx, bz = az + sz;
+/// Grid lines from `from` to `to` through `inner0` and `inner1` (the pavement's rim): fine
+/// near the course, where the per-vertex fog and the meadow's patches need small cells, and
+/// coarse far out, where the fog has nearly swallowed the grass.
+std::vector<float> GrassLines(float from, float inner0, float inner1, float to) {
+  constexpr float kFine = 16.0f, kCoarse = 70.0f, kFineReach = 80.0f;
+  std::vector<float> lines;
+  const auto span = [&](float a, float b, float step) {
+    const int n = std::max(1, static_cast<int>(std::ceil((b - a) / step)));
+    for (int i = 0; i < n; ++i) lines.push_back(a + (b - a) * static_cast<float>(i) / static_cast<float>(n));
+  };
+  span(from, inner0 - kFineReach, kCoarse);
+  span(inner0 - kFineReach, inner0, kFine);
+  span(inner0, inner1, kFine);
+  span(inner1, inner1 + kFineReach, kFine);
+  span(inner1 + kFineReach, to, kCoarse);
+  lines.push_back(to);
+  return lines;
+}
+
+/// Flat grass from the pavement's rim (`inner`) out to `outer`, never under the pavement.
+void AddGrass(SceneryMeshBuilder& grass, const Meadow& meadow, const Footprint& inner, const Footprint& outer) {
+  const std::vector<float> xs = GrassLines(outer.minX, inner.minX, inner.maxX, outer.maxX);
+  const std::vector<float> zs = GrassLines(outer.minZ, inner.minZ, inner.maxZ, outer.maxZ);
+  for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+    for (std::size_t j = 0; j + 1 < zs.size(); ++j) {
+      const float ax = xs[i], bx = xs[i + 1], az = zs[j], bz = zs[j + 1];
+      if (Footprint{ax, az, bx, bz}.Overlaps(inner)) continue;  // the pavement and the course
       const Vector3 a{ax, 0, az}, b{ax, 0, bz}, c{bx, 0, bz}, d{bx, 0, az};
-      // One colour per quad corner would need shared vertices; the centre's colour reads the same
-      // from afar and keeps the faces flat like the rest of the game.
+      // The centre's colour for the whole cell keeps the faces flat like the rest of the game.
       grass.AddQuad(a, b, c, d, {0, 1, 0}, meadow.At((ax + bx) * 0.5f, (az + bz) * 0.5f));
     }
   }
@@ -138,10 +154,12 @@ void AddLamp(SceneryMeshBuilder& lamps, Vector3 foot, float yaw, std::vector<Foo
   lamps.AddBox(foot, {0.14f, kHeight, 0.14f}, yaw, steel, SceneryMeshBuilder::kSides | SceneryMeshBuilder::kTop);
   const float radians = yaw * 0.0174532925f;
   const Vector3 forward{std::sin(radians), 0, std::cos(radians)};
-  lamps.AddBox(foot + forward * (kArm * 0.5f) + Vector3{0, kHeight - 0.12f, 0}, {0.1f, 0.1f, kArm}, yaw, steel);
+  lamps.AddBox(foot + forward * (kArm * 0.5f) + Vector3{0, kHeight - 0.12f, 0}, {0.1f, 0.1f, kArm}, yaw, steel,
+               SceneryMeshBuilder::kSides | SceneryMeshBuilder::kBottom);
   const Vector3 head = foot + forward * kArm + Vector3{0, kHeight - 0.22f, 0};
   lamps.AddBox(head, {0.32f, 0.16f, 0.55f}, yaw, steel, SceneryMeshBuilder::kSides | SceneryMeshBuilder::kTop);
-  lamps.AddBox(head - Vector3{0, 0.02f, 0}, {0.26f, 0.02f, 0.45f}, yaw, light);
+  // The glass under the head, a hair below it so the two never flicker.
+  lamps.AddBox(head - Vector3{0, 0.01f, 0}, {0.26f, 0.01f, 0.45f}, yaw, light, SceneryMeshBuilder::kBottom);
   const Vector3 reach = forward * (kArm + 0.28f);
   footprints.push_back({std::min(foot.x, foot.x + reach.x) - 0.2f, std::min(foot.z, foot.z + reach.z) - 0.2f,
                         std::max(foot.x, foot.x + reach.x) + 0.2f, std::max(foot.z, foot.z + reach.z) + 0.2f});
@@ -238,7 +256,7 @@ enum class TreeKind { Conifer, Broadleaf, Poplar, Bush };
 
 /// The shapes every tree is made of, made once.
 struct TreeParts {
-  platform::Mesh cone = platform::MeshShapes::Cone(1, 1, 6);
+  platform::Mesh cone = platform::MeshShapes::Cone(1, 1, 5);
   platform::Mesh crown = platform::MeshShapes::Sphere(1, 6, 3);
 };
 
@@ -289,7 +307,7 @@ float AddTree(SceneryMeshBuilder& trees, const TreeParts& parts, TreeKind kind, 
 /// among the blocks.
 void AddTrees(SceneryMeshBuilder& trees, const Site& site, Dice& dice, const std::vector<Footprint>& parks,
               std::vector<Footprint>& footprints) {
-  constexpr float kNear = SceneryGenerator::kPavementWidth + 3.0f, kFar = SceneryGenerator::kPavementWidth + 60.0f;
+  constexpr float kNear = SceneryGenerator::kPavementWidth + 3.0f, kFar = SceneryGenerator::kPavementWidth + 48.0f;
   const TreeParts parts;
   const auto plant = [&](float x, float z) {
     static constexpr TreeKind kKinds[] = {TreeKind::Broadleaf, TreeKind::Broadleaf, TreeKind::Conifer,
@@ -337,11 +355,8 @@ Scenery SceneryGenerator::Generate(const GroundSettings& ground, int levelIndex)
   SceneryMeshBuilder grass;
   const Meadow meadow(dice);
   const float P = kPavementWidth, G = kGrassReach;
-  const float ox0 = site.minX - P - G, ox1 = site.maxX + P + G, oz0 = site.minZ - P - G, oz1 = site.maxZ + P + G;
-  AddGrass(grass, meadow, ox0, oz0, ox1, site.minZ - P);
-  AddGrass(grass, meadow, ox0, site.maxZ + P, ox1, oz1);
-  AddGrass(grass, meadow, ox0, site.minZ - P, site.minX - P, site.maxZ + P);
-  AddGrass(grass, meadow, site.maxX + P, site.minZ - P, ox1, site.maxZ + P);
+  AddGrass(grass, meadow, {site.minX - P, site.minZ - P, site.maxX + P, site.maxZ + P},
+           {site.minX - P - G, site.minZ - P - G, site.maxX + P + G, site.maxZ + P + G});
 
   SceneryMeshBuilder lamps;
   AddLamps(lamps, site, scenery.footprints);
