@@ -8,6 +8,7 @@
 #include "level/BayGlow.h"
 #include "level/ParkedBayLines.h"
 #include "level/SceneryGenerator.h"
+#include "level/SceneryObjects.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -76,20 +77,6 @@ struct Glow {
     return renderer;
   }
 };
-
-/// The level's surroundings under one "Scenery" object: a renderer per merged mesh and no
-/// colliders (the course's walls keep the car in).
-void MakeScenery(platform::GameObject& root, const Scenery& scenery) {
-  platform::Engine& engine = root.engine();
-  platform::GameObject& holder = engine.CreateObject("Scenery", &root.transform());
-  for (const Scenery::Part& part : scenery.parts) {
-    if (part.mesh->vertices.empty()) continue;
-    platform::GameObject& object = engine.CreateObject(part.name, &holder.transform());
-    auto& renderer = object.AddComponent<platform::MeshRenderer>();
-    renderer.mesh = part.mesh;
-    renderer.castShadows = false;
-  }
-}
 
 }  // namespace
 
@@ -187,6 +174,6 @@ std::shared_ptr<const platform::ObjectTemplate> LevelPrefabsBuilder::Build(const
       if (piece.tag == kFinishTag) glow.Make(object);
     }
     // Made per copy, not kept per level: only the level being played holds its surroundings.
-    MakeScenery(root, SceneryGenerator::Generate(g, index));
+    AddSceneryObjects(root, SceneryGenerator::Generate(g, index));
   });
 }
