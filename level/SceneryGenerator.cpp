@@ -330,7 +330,9 @@ void AddTrees(SceneryMeshBuilder& trees, const Site& site, Dice& dice, const std
     plant(x, z);
   }
   for (const Footprint& park : parks) {
-    const int count = 2 + dice.Pick(4);
+    // A few trees to a park: far out they are a handful of pixels, and every triangle on
+    // screen costs memory in a software rasterizer's bins.
+    const int count = site.Outside(park) < 100.0f ? 2 + dice.Pick(3) : 1 + dice.Pick(2);
     for (int i = 0; i < count; ++i) {
       plant(dice.Range(park.minX + 3, park.maxX - 3), dice.Range(park.minZ + 3, park.maxZ - 3));
     }
