@@ -6,6 +6,9 @@
 
 #include "core/Quaternion.h"
 #include "level/BayGlow.h"
+#include "level/ParkedBayLines.h"
+#include "level/SceneryGenerator.h"
+#include "level/SceneryObjects.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -130,6 +133,16 @@ std::shared_ptr<const platform::ObjectTemplate> LevelPrefabsBuilder::Build(const
   spot.castShadows = false;
   pieces->push_back(std::move(spot));
 
+  if (auto lines = ParkedBayLines::Build(level)) {
+    Piece bays;
+    bays.name = "ParkedBayLines";
+    bays.tag = "Untagged";
+    bays.mesh = std::move(lines);
+    bays.color = g.lineColor;
+    bays.castShadows = false;
+    pieces->push_back(std::move(bays));
+  }
+
   Glow glow;
   glow.outline = meshes_.GlowOutline(s);
   glow.fill = meshes_.GlowFill(s);
@@ -138,7 +151,7 @@ std::shared_ptr<const platform::ObjectTemplate> LevelPrefabsBuilder::Build(const
   glow.length = glowSize.z;
 
   std::string name = "Level " + std::to_string(index + 1);
-  return platform::ObjectTemplate::Make(std::move(name), [pieces, glow](platform::GameObject& root) {
+  return platform::ObjectTemplate::Make(std::move(name), [pieces, glow, g, index](platform::GameObject& root) {
     platform::Engine& engine = root.engine();
     for (const Piece& piece : *pieces) {
       platform::GameObject& object = engine.CreateObject(std::string(piece.name), &root.transform());
@@ -160,5 +173,7 @@ std::shared_ptr<const platform::ObjectTemplate> LevelPrefabsBuilder::Build(const
       }
       if (piece.tag == kFinishTag) glow.Make(object);
     }
+    // Made per copy, not kept per level: only the level being played holds its surroundings.
+    AddSceneryObjects(root, SceneryGenerator::Generate(g, index));
   });
 }

@@ -18,7 +18,11 @@
 ///   hides a barrier by switching off the renderer of the object its ray hits);
 /// - "ParkingSpot", tagged "Finish_Point": the trigger box deep in the bay and the painted
 ///   bay lines, with "BayGlow" under it: the glow over the bay inside its lines that pulses
-///   and fills with the parking bar.
+///   and fills with the parking bar;
+/// - "ParkedBayLines", where cars are parked: the painted bays they stand in, one mesh;
+/// - "Scenery", last: the place round the course (pavement, grass, lamp posts, buildings,
+///   trees), a few merged meshes without colliders, made when the level is copied (only the
+///   level being played holds its surroundings) and seeded by the level's index.
 /// Everything a copy needs is worked out here, once; copying only creates the objects and
 /// hands out shared meshes. The reference path stays in the settings (the autopilot reads
 /// it there), not in the scene.

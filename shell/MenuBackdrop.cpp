@@ -8,11 +8,15 @@
 #include "cameras/Rotate.h"
 #include "cameras/follow.h"
 #include "core/Quaternion.h"
+#include "level/LevelSettings.h"
+#include "level/SceneryGenerator.h"
+#include "level/SceneryObjects.h"
 #include "platform/Color.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Mesh.h"
 #include "platform/Transform.h"
+#include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshShapes.h"
 #include "shell/Scenery.h"
@@ -36,6 +40,9 @@ constexpr V3 kSpotOffset{0, 7, -13};  ///< CameraSpot from the look pivot: behin
 /// drives below the menu's middle column and a little right of it (degrees).
 constexpr V3 kSpotAim{16, -8, 0};
 constexpr V3 kCameraStartRise{0, 9, -6};  ///< where the camera starts, from the spot (m)
+constexpr float kLotSize = 70;            ///< the lot's floor, square (m)
+/// The menu's surroundings take a seed of their own, past the levels' indices.
+constexpr int kScenerySeed = 1000;
 
 const Color kAsphalt{0.3f, 0.31f, 0.34f, 1};
 
@@ -89,13 +96,20 @@ void BayRow(platform::Engine& engine, GameObject& lot, const std::string& name, 
 std::vector<GameObject*> BuildMenuBackdrop(platform::Engine& engine) {
   GameObject& lot = engine.CreateObject("MenuLot");
   lot.transform().SetPosition(kLotOrigin);
-  Solid(engine, lot, "MenuLotFloor", platform::MeshShapes::Plane(70, 70), {0, 0, 0}, kAsphalt);
+  Solid(engine, lot, "MenuLotFloor", platform::MeshShapes::Plane(kLotSize, kLotSize), {0, 0, 0}, kAsphalt);
   Solid(engine, lot, "MenuLotIsland", platform::MeshShapes::Cylinder(3.2f, 0.3f, 24), {0, 0.15f, 0},
         {0.3f, 0.5f, 0.28f, 1});
   Solid(engine, lot, "MenuLotKerb", platform::MeshShapes::Cylinder(3.45f, 0.16f, 24), {0, 0.08f, 0},
         {0.7f, 0.7f, 0.68f, 1});
   BayRow(engine, lot, "MenuLotNorthBays", kRowDistance, 0b1010101u);
   BayRow(engine, lot, "MenuLotSouthBays", -kRowDistance, 0b0110110u);
+  // The lot stands in the same kind of place as the courses, under the same open sky; both go
+  // with the lot when the main page hides (the garage is indoors).
+  GroundSettings ground;
+  ground.width = kLotSize;
+  ground.length = kLotSize;
+  AddSceneryObjects(lot, SceneryGenerator::Generate(ground, kScenerySeed));
+  engine.CreateObject("MenuSky", &lot.transform()).AddComponent<platform::Atmosphere>();
 
   // The cruiser rides on an arm that turns about the island: a positive turn about up
   // carries +x toward -z, so the car faces -z there.

@@ -161,10 +161,16 @@ TEST_F(MenuBackdrop, TheCarParkShowsThroughTheMainPageAndGoesWithIt) {
   EXPECT_LT(dim.color.a, 0.6f) << "the 3D shows through";
   EXPECT_GT(dim.color.a, 0.3f) << "and the text still reads";
   EXPECT_FALSE(dim.raycastTarget);
+  // The lot stands in the courses' kind of surroundings, under their open sky.
+  EXPECT_NE(Find("Scenery"), nullptr);
+  ASSERT_NE(Find("MenuSky"), nullptr);
 
   world->Press(Widget("PlayButton"));
   world->RunFrames(2);
-  for (const char* part : {"MenuCamera", "MenuLot", "MenuCruiser"}) EXPECT_EQ(Find(part), nullptr) << part;
+  // The sky goes too: the garage is indoors.
+  for (const char* part : {"MenuCamera", "MenuLot", "MenuCruiser", "MenuSky", "Scenery"}) {
+    EXPECT_EQ(Find(part), nullptr) << part;
+  }
   EXPECT_NE(Find("GarageCamera"), nullptr);
   world->Press(Widget("GarageCanvasBack"));
   world->RunFrames(2);

@@ -38,8 +38,17 @@ TEST(Screenshot, OffScreenRunDrawsTheCarInView) {
       if (p[0] > 120 && p[1] < 90 && p[2] < 90) ++carRed;
     }
   }
-  const unsigned char* sky = at(width / 4, height / 6);
-  const bool skyIsBlue = sky[2] > sky[0] && sky[2] > 80;
+  // The sky shows over the trees, lamp posts and roofs round the course: count its light blue
+  // across the top of the picture (between the hit hearts and the banner) rather than trust
+  // one pixel.
+  int sky = 0, top = 0;
+  for (int y = 0; y < height / 12; ++y) {
+    for (int x = width / 4; x < width * 3 / 4; ++x, ++top) {
+      const unsigned char* p = at(x, y);
+      if (p[2] > 150 && p[2] > p[0] + 10) ++sky;
+    }
+  }
+  const bool skyIsBlue = sky * 2 > top;
   stbi_image_free(pixels);
   EXPECT_GT(carRed, 2000) << "the car's red body fills part of the lower middle";
   EXPECT_TRUE(skyIsBlue) << "the sky above the course";
