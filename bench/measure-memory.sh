@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Peak memory and first-frame figures of the game, as the process really has them:
 #   1. the play scene at the start of Level 26 (60 frames), warm (Mesa's shader cache
-#      filled by a run before) and cold (an empty shader cache of its own);
+#      filled by a run before) and cold (the cache off: every shader compiled);
 #   2. a long run: the autopilot driving, parking and reloading Level 26 for 3000 frames;
 #   3. the menu for 300 frames;
 #   4. the windowed game's path in a real X window (Xvfb), when xvfb-run is there;
@@ -20,11 +20,9 @@ export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 figures() { grep '^fps=' | tail -1 | sed 's/.*draw_calls=\([0-9]*\) first_frame_ms=\([0-9]*\) peak_rss_mb=\([0-9.]*\).*/draw_calls=\1 first_frame_ms=\2 peak_rss_mb=\3/'; }
 line() { printf '%-34s %s\n' "$1" "$2"; }
 
-cold_cache=$(mktemp -d)
-trap 'rm -rf "$cold_cache"' EXIT
 "$game" --level 25 --frames 60 --fps-report >/dev/null 2>&1 || true  # fills the shader cache
 line "level start, warm" "$("$game" --level 25 --frames 60 --fps-report 2>/dev/null | figures)"
-line "level start, cold shader cache" "$(MESA_SHADER_CACHE_DIR="$cold_cache" "$game" --level 25 --frames 60 --fps-report 2>/dev/null | figures)"
+line "level start, no shader cache" "$(MESA_SHADER_CACHE_DISABLE=true "$game" --level 25 --frames 60 --fps-report 2>/dev/null | figures)"
 line "long run (autopilot, 3000 frames)" "$("$game" --level 25 --autopilot --frames 3000 --fps-report 2>/dev/null | figures)"
 line "menu (300 frames)" "$("$game" --scene 1 --frames 300 --fps-report 2>/dev/null | figures)"
 if command -v xvfb-run >/dev/null; then
