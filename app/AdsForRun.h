@@ -38,7 +38,8 @@ struct RunStart {
 /// A run that starts past the boot scene does what the boot scene does first, in frames of
 /// 1/60 s: brings the ads up, waits 6 s, applies the device settings (`MobileQuality`),
 /// waits 2 s. The network has then started, the consent form has been dealt with and the
-/// first ads are in before the scene comes. Recordings count their frames from here.
+/// first ads are in before the scene comes. Recordings count their frames from here. No
+/// window shows these frames, so they go undrawn; the engine's renderer is the same after.
 RunStart BringUpAdsAsTheBootSceneDoes(platform::Engine& engine);
 inline constexpr int kBootAdsFrames = 6 * 60;  ///< the boot scene's wait before the device settings
 inline constexpr int kBootFrames = 8 * 60;     ///< the boot scene's 6 + 2 s

@@ -3,6 +3,23 @@
 #include "level/LevelPrefabsBuilder.h"
 #include "platform/DataDirectory.h"
 #include "platform/Log.h"
+#include "platform/ObjectTemplate.h"
+
+namespace {
+
+/// Level `index`'s template, built by the level builder the first time it is copied. It
+/// holds what the build needs, so it outlives the catalogue safely.
+std::shared_ptr<const platform::ObjectTemplate> BuiltOnFirstCopy(std::shared_ptr<const LevelSettings> settings,
+                                                                 int index, std::shared_ptr<LevelMeshes> meshes) {
+  auto built = std::make_shared<std::shared_ptr<const platform::ObjectTemplate>>();
+  return platform::ObjectTemplate::Make(LevelCatalogue::DefaultName(index),
+                                        [settings, index, meshes, built](platform::GameObject& root) {
+                                          if (!*built) *built = LevelPrefabsBuilder(*meshes).Build(*settings, index);
+                                          (*built)->Build(root);
+                                        });
+}
+
+}  // namespace
 
 LevelFileLoad LevelCatalogue::LoadLevel(const std::filesystem::path& file) {
   LevelFileLoad load = LevelFile::Load(file);
@@ -12,8 +29,7 @@ LevelFileLoad LevelCatalogue::LoadLevel(const std::filesystem::path& file) {
 
 LevelCatalogue LevelCatalogue::Load(const std::filesystem::path& folder, int count) {
   LevelCatalogue catalogue;
-  catalogue.meshes_ = std::make_unique<LevelMeshes>();
-  LevelPrefabsBuilder builder(*catalogue.meshes_);
+  catalogue.meshes_ = std::make_shared<LevelMeshes>();
   catalogue.settings_.resize(static_cast<std::size_t>(count));
   catalogue.prefabs_.Levels.resize(static_cast<std::size_t>(count));
   for (int index = 0; index < count; ++index) {
@@ -23,8 +39,8 @@ LevelCatalogue LevelCatalogue::Load(const std::filesystem::path& folder, int cou
       continue;
     }
     if (load.level->name.empty()) load.level->name = DefaultName(index);
-    auto settings = std::make_unique<const LevelSettings>(std::move(*load.level));
-    catalogue.prefabs_.Levels[static_cast<std::size_t>(index)] = builder.Build(*settings, index);
+    auto settings = std::make_shared<const LevelSettings>(std::move(*load.level));
+    catalogue.prefabs_.Levels[static_cast<std::size_t>(index)] = BuiltOnFirstCopy(settings, index, catalogue.meshes_);
     catalogue.settings_[static_cast<std::size_t>(index)] = std::move(settings);
   }
   if (!catalogue.failures_.empty()) {

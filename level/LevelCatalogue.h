@@ -18,6 +18,10 @@ struct LevelLoadFailure {
 
 /// The level catalogue: every level file read, checked (data/levels/level_NNN.json, the
 /// format is in level/LevelFile.h) and turned into the template the play scene copies.
+/// A template works out its meshes and pieces the first time it is copied, not when the
+/// catalogue loads: a session plays a few of the 150 levels, and building them all cost
+/// megabytes at start. Built templates stay for the catalogue's life, sharing one mesh per
+/// barrier kind and size across levels.
 ///
 /// A bad or missing file never stops the game: it is logged as one "[Levels]" error line
 /// naming the file and the field, its slot in `prefabs().Levels` stays empty (null) and
@@ -47,12 +51,12 @@ class LevelCatalogue {
   int count() const { return static_cast<int>(settings_.size()); }
   bool IsLoaded(int index) const { return settings(index) != nullptr; }
   const std::vector<LevelLoadFailure>& failures() const { return failures_; }
-  /// Distinct meshes shared by all levels.
+  /// Distinct meshes shared by the levels built so far.
   std::size_t meshCount() const { return meshes_ ? meshes_->size() : 0; }
 
  private:
-  std::vector<std::unique_ptr<const LevelSettings>> settings_;
+  std::vector<std::shared_ptr<const LevelSettings>> settings_;
   core::LevelPrefabs prefabs_;
   std::vector<LevelLoadFailure> failures_;
-  std::unique_ptr<LevelMeshes> meshes_;
+  std::shared_ptr<LevelMeshes> meshes_;
 };

@@ -11,6 +11,15 @@
 
 namespace platform {
 
+btDefaultCollisionConstructionInfo PhysicsScene::PoolSizes() {
+  btDefaultCollisionConstructionInfo sizes;
+  // A course has a few hundred colliders at most, and only the pairs whose boxes overlap
+  // hold a manifold and an algorithm.
+  sizes.m_defaultMaxPersistentManifoldPoolSize = 256;
+  sizes.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return sizes;
+}
+
 PhysicsScene::PhysicsScene(const PhysicsWorld& world) : sync_(assembly_, dynamics_, world) {
   dynamics_.setGravity(ToBullet(gravity_));
   dynamics_.getPairCache()->setOverlapFilterCallback(&filter_);

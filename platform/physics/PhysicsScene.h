@@ -90,8 +90,13 @@ class PhysicsScene {
   void ApplyDeferred();
   void RemoveNow(Collider& collider);
 
+  /// Bullet's own pools, sized for a course rather than its default of 4096 each (4 MB,
+  /// every page touched when the pool is laid out). Past a pool's size Bullet allocates
+  /// each contact on its own, so a crowded scene still collides.
+  static btDefaultCollisionConstructionInfo PoolSizes();
+
   core::Vector3 gravity_{0, -9.81f, 0};
-  btDefaultCollisionConfiguration configuration_;
+  btDefaultCollisionConfiguration configuration_{PoolSizes()};
   btCollisionDispatcher dispatcher_{&configuration_};
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;

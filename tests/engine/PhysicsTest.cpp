@@ -129,6 +129,24 @@ TEST_F(PhysicsTest, BoxFallsOntoTheFloorRestsFallsAsleepAndWakesWhenPushed) {
   EXPECT_GT(box.transform().position().z, 0.05f);
 }
 
+// Bullet's contact pools are sized for a course; a scene with more touching pairs than
+// that still collides (each extra contact is allocated on its own), so nothing falls through.
+TEST_F(PhysicsTest, MoreTouchingPairsThanThePoolsHoldStillCollide) {
+  Floor();
+  constexpr int kSide = 24;  // 576 boxes, each touching the floor
+  std::vector<GameObject*> boxes;
+  for (int x = 0; x < kSide; ++x) {
+    for (int z = 0; z < kSide; ++z) {
+      const Vector3 at{1.5f * static_cast<float>(x - kSide / 2), 0.6f, 1.5f * static_cast<float>(z - kSide / 2)};
+      boxes.push_back(&BodyBox("box", at));
+    }
+  }
+  Steps(60);
+  for (const GameObject* box : boxes) {
+    ASSERT_NEAR(box->transform().position().y, 0.5f, 0.02f) << "resting on the floor, not in it";
+  }
+}
+
 TEST_F(PhysicsTest, ForceModesGiveTheirVelocitiesForAKnownMassAndStep) {
   // 2 kg, 1 m cube (inertia 2/12 * (1 + 1) = 1/3 kg m²), no gravity, no drag, 0.02 s steps.
   // Each case adds its amount twice before a step: continuous modes add up for the step,

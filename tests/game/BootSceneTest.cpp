@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "ads/GoogleAdMobController.h"
+#include "app/AdsForRun.h"
 #include "app/DesktopRunner.h"
 #include "app/GameScenes.h"
 #include "level/GameCatalogues.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/device/HeadlessDeviceServices.h"
+#include "platform/render/Renderer.h"
 #include "platform/testing/TestWorld.h"
 #include "platform/ui/Image.h"
 #include "shell/LoadScene.h"
@@ -124,6 +126,27 @@ TEST(BootScene, TheFramePacerFollowsTheTargetFrameRateItSetsUnlessACapIsGiven) {
   EXPECT_EQ(FramePeriodSeconds(std::nullopt, *run.device), 1.0 / 60);
   EXPECT_EQ(FramePeriodSeconds(30, *run.device), 1.0 / 30);
   EXPECT_EQ(FramePeriodSeconds(0, *run.device), 0) << "--fps-cap 0 runs uncapped";
+}
+
+// A run that starts at a level or the menu goes through the boot scene's steps first. No
+// window shows those frames, so they are not drawn; the game's renderer is back for the
+// first frame the player sees, and the steps still brought the ads up.
+TEST(BootScene, ARunPastItGoesThroughItsStepsUndrawnAndDrawsAfter) {
+  platform::EngineConfig config;
+  config.scenes = GameScenes(GameCatalogues::Shared());
+  config.ads = AdRig::Network();
+  platform::TestWorld world(std::move(config));
+  const platform::Renderer* drawing = &world.engine().renderer();
+  const long long drawnBefore = drawing->stats().frames;
+
+  const RunStart start = BringUpAdsAsTheBootSceneDoes(world.engine());
+  EXPECT_EQ(start.frames, kBootFrames);
+  EXPECT_NE(GoogleAdMobController::Instance, nullptr) << "the ads came up";
+  ASSERT_EQ(&world.engine().renderer(), drawing) << "the game's renderer is back";
+  EXPECT_EQ(drawing->stats().frames, drawnBefore) << "the unseen frames were not drawn";
+
+  world.RunFrame();
+  EXPECT_EQ(drawing->stats().frames, drawnBefore + 1);
 }
 
 struct MemoryCase {

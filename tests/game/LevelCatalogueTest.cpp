@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -101,10 +102,6 @@ TEST_F(ShippedLevels, AllLoadWithoutAWord) {
     EXPECT_NE(catalogue().prefabs().Levels[i], nullptr);
     EXPECT_FALSE(level(i).path.empty()) << LevelFile::FileName(i) << ": the autopilot needs a reference path";
   }
-  // Barriers of one kind and size share one mesh, across all levels.
-  std::size_t barriers = 0;
-  for (int i = 0; i < catalogue().count(); ++i) barriers += level(i).barriers.size();
-  EXPECT_LT(catalogue().meshCount(), barriers / 3);
 }
 
 TEST_F(ShippedLevels, FilesAreWhatTheWriterWrites) {
@@ -168,6 +165,46 @@ TEST_F(ShippedLevels, EveryTemplateBuildsTheSceneTheGameExpects) {
     world.RunFrame();
   }
   EXPECT_EQ(world.logLines().size(), 0u);
+  // Every level is built now: barriers of one kind and size share one mesh, across levels.
+  std::size_t barriers = 0;
+  for (int i = 0; i < catalogue().count(); ++i) barriers += level(i).barriers.size();
+  EXPECT_LT(catalogue().meshCount(), barriers / 3);
+}
+
+/// The meshes of a copy of a level, in child order.
+std::vector<const platform::Mesh*> MeshesOf(const platform::GameObject& root) {
+  std::vector<const platform::Mesh*> meshes;
+  for (platform::Transform* child : root.transform().children()) {
+    const auto* renderer = child->gameObject().GetComponent<platform::MeshRenderer>();
+    meshes.push_back(renderer ? renderer->mesh.get() : nullptr);
+  }
+  return meshes;
+}
+
+// Loading builds no level; the first copy of a level builds it, and later copies (a
+// replay, the next attempt) reuse what was built, down to the same meshes. A template
+// kept after its catalogue went still builds.
+TEST(LevelCatalogue, BuildsALevelOnItsFirstCopyAndReusesItAfter) {
+  auto catalogue = std::make_unique<LevelCatalogue>(LevelCatalogue::Load(platform::GameDataDirectory() / "levels", 3));
+  ASSERT_TRUE(catalogue->failures().empty());
+  EXPECT_EQ(catalogue->meshCount(), 0u) << "nothing is built at load";
+
+  platform::TestWorld world;
+  platform::Engine& engine = world.engine();
+  const platform::GameObject& first = engine.Instantiate(*catalogue->prefabs().Levels[1], {}, {});
+  const std::size_t built = catalogue->meshCount();
+  EXPECT_GT(built, 0u);
+  const platform::GameObject& again = engine.Instantiate(*catalogue->prefabs().Levels[1], {}, {});
+  EXPECT_EQ(catalogue->meshCount(), built) << "a second copy builds nothing new";
+  EXPECT_EQ(MeshesOf(again), MeshesOf(first));
+  EXPECT_EQ(again.name(), "Level 2");
+
+  const core::PrefabRef kept = catalogue->prefabs().Levels[2];
+  catalogue.reset();
+  const platform::GameObject& late = engine.Instantiate(*kept, {}, {});
+  EXPECT_EQ(late.name(), "Level 3");
+  EXPECT_EQ(late.transform().GetChild(0)->gameObject().name(), LevelPrefabsBuilder::kSpawnPointName);
+  EXPECT_TRUE(world.logLines().empty());
 }
 
 TEST_F(ShippedLevels, EveryLevelCanBeSolvedAlongItsPath) {

@@ -146,6 +146,7 @@ void GlRenderer::Render(Engine& engine, float interpolationAlpha) {
 
   if (drawn_.frames % kPruneEveryFrames == 0) meshes_.Prune();
   stats_ = drawn_;
+  framesInFlight_.FrameHandedOver();
 }
 
 void GlRenderer::DrawMeshes(const std::vector<RenderFrame::MeshDraw>& draws,

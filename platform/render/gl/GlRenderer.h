@@ -11,6 +11,7 @@
 #include "platform/render/RenderFrame.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/gl/GlFont.h"
+#include "platform/render/gl/GlFramesInFlight.h"
 #include "platform/render/gl/GlMeshCache.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/GlUiBatch.h"
@@ -90,6 +91,7 @@ class GlRenderer final : public Renderer {
   RenderStats stats_;
   RenderStats drawn_;  // the frame being drawn
   int glDrawCalls_ = 0;
+  GlFramesInFlight framesInFlight_;
 };
 
 }  // namespace platform
