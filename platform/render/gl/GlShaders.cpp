@@ -6,6 +6,7 @@ const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uNormal;
 uniform mat4 uViewProjection;
@@ -14,26 +15,71 @@ uniform vec3 uTowardsSun;
 uniform vec3 uSun;
 uniform vec3 uAmbient;
 uniform vec3 uEye;
-uniform vec3 uFogColor;
 uniform vec2 uFogRange;  // start, 1 / (end - start); 0 for both: no fog
-out vec4 vColor;
+uniform mat4 uShadowViewProjection;
+uniform float uShadowOffset;  // along the normal before the map is read (world units)
+out vec3 vAmbient;  // the colour under the ambient light alone
+out vec3 vSunlit;   // what the sun adds where nothing shades it
+out float vAlpha;
+out float vFog;
+out vec2 vUv;
+out vec3 vShadow;  // where the point lies on the shadow map (0..1) and its depth there
 void main() {
   // Lit per vertex: the meshes are flat-shaded, so a face's corners share its normal and
-  // the picture is the same as lighting every pixel, for far less work per pixel.
+  // the light is the same as lighting every pixel. Only the sun's shade is read per pixel.
   vec4 color = aColor * uTint;
-  float facing = max(dot(normalize(mat3(uNormal) * aNormal), uTowardsSun), 0.0);
+  vec3 normal = normalize(mat3(uNormal) * aNormal);
+  float facing = max(dot(normal, uTowardsSun), 0.0);
   vec4 world = uModel * vec4(aPosition, 1.0);
   // Fog per vertex too: the meshes are small next to the fog's reach, so it reads the same.
-  float fog = clamp((distance(world.xyz, uEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
-  vColor = vec4(mix(color.rgb * (uAmbient + uSun * facing), uFogColor, fog), color.a);
+  vFog = clamp((distance(world.xyz, uEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+  vAmbient = color.rgb * uAmbient;
+  vSunlit = color.rgb * uSun * facing;
+  vAlpha = color.a;
+  vUv = aUv;
+  // Read a little off the surface, so a face does not shade itself (acne).
+  vec4 onMap = uShadowViewProjection * vec4(world.xyz + normal * uShadowOffset, 1.0);
+  vShadow = onMap.xyz * 0.5 + 0.5;
   gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const kMeshFragment = R"(
-in vec4 vColor;
+in vec3 vAmbient;
+in vec3 vSunlit;
+in float vAlpha;
+in float vFog;
+in vec2 vUv;
+in vec3 vShadow;
+uniform sampler2D uTexture;  // one white texel for a mesh without a texture
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowOn;      // 1 while the map is there to read
+uniform vec3 uFogColor;
 out vec4 fragColor;
-void main() { fragColor = vColor; }
+float Sunlight() {
+  // One filtered read blends the four nearest comparisons, softening the edge over a
+  // texel; outside the map nothing shades.
+  vec2 inside = step(vec2(0.0), vShadow.xy) * step(vShadow.xy, vec2(1.0));
+  float lit = texture(uShadowMap, vec3(vShadow.xy, min(vShadow.z, 1.0)));
+  return mix(1.0, lit, inside.x * inside.y * uShadowOn);
+}
+void main() {
+  vec4 picture = texture(uTexture, vUv);
+  vec3 lit = (vAmbient + vSunlit * Sunlight()) * picture.rgb;
+  fragColor = vec4(mix(lit, uFogColor, vFog), vAlpha * picture.a);
+}
+)";
+
+// The sun's depth pass: where the casters lie, nothing else.
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+void main() { gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* const kShadowFragment = R"(
+void main() {}
 )";
 
 const char* const kBlobVertex = R"(
