@@ -120,6 +120,7 @@ void GlRenderer::Render(Engine& engine, float interpolationAlpha) {
   // The map is made (or remade smaller) before the frame is built, so a driver that
   // refuses it turns this very frame to blob shadows.
   const int mapSize = ShadowQuality::MapSize(textureLimit);
+  if (mapSize == 0) shadowMap_.Release();  // a device short of memory gets it back
   builder_.shadowMapSupported = mapSize > 0 && shadowMap_.Prepare(mapSize);
   builder_.Build(engine, interpolationAlpha, lighting, frame_);
   auto entriesOf = [this](const std::vector<RenderFrame::MeshDraw>& draws, std::vector<const GlMeshCache::Entry*>& out,

@@ -18,6 +18,8 @@ class GlShadowMap {
 
   /// Ready at `size` texels a side; false once the driver has refused a map.
   [[nodiscard]] bool Prepare(int size);
+  /// Gives the map's memory back (blob shadows from now on, until the next `Prepare`).
+  void Release() { Free(); }
   bool refused() const { return refused_; }
   /// Texels a side, 0 while there is none.
   int size() const { return size_; }

@@ -25,11 +25,23 @@ bool HasExtension(const char* name) {
   return false;
 }
 
+/// A rasterizer on the processor (Mesa's llvmpipe and softpipe, SwiftShader): there an
+/// anisotropic read costs several plain ones, for every pixel of the floor.
+bool DrawsInSoftware() {
+  const auto* renderer = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
+  if (!renderer) return false;
+  for (const char* name : {"llvmpipe", "softpipe", "SwiftShader"}) {
+    if (std::strstr(renderer, name)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 GlTextureCache::GlTextureCache() {
   if (!gl::Loaded()) return;
-  if (HasExtension("GL_EXT_texture_filter_anisotropic") || HasExtension("GL_ARB_texture_filter_anisotropic")) {
+  if (!DrawsInSoftware() &&
+      (HasExtension("GL_EXT_texture_filter_anisotropic") || HasExtension("GL_ARB_texture_filter_anisotropic"))) {
     float most = 1;
     gl::GetFloatv(kMaxTextureMaxAnisotropy, &most);
     anisotropy_ = std::clamp(most, 1.0f, kAnisotropyWanted);

@@ -9,7 +9,8 @@
 namespace platform {
 
 /// The mesh textures on the GPU: each uploaded the first time it is drawn, mip-mapped and
-/// repeating, read trilinearly (and anisotropically where the driver offers it), and kept
+/// repeating, read trilinearly (and anisotropically where the driver offers it on a GPU;
+/// a software rasterizer pays too much for it), and kept
 /// while the game holds it. Every upload obeys the device's texture limit; a new limit
 /// uploads them all again, smaller or larger.
 ///
@@ -40,6 +41,8 @@ class GlTextureCache {
   };
   Size UploadedSize(const Texture& texture) const;
   std::size_t size() const { return entries_.size(); }
+  /// The anisotropy textures are read with (1: none).
+  float anisotropy() const { return anisotropy_; }
 
  private:
   struct Entry {
