@@ -322,6 +322,23 @@ void FrameBuilder::BuildShadowMap(int size, const Lighting& lighting, RenderFram
   for (std::size_t c = 0; c < candidates.size(); ++c) {
     if (fit.inView[c]) map.casters.push_back(candidates[c]);
   }
+  // Only what overlaps the map reads it: the rest of the scene (the far surroundings)
+  // is spared a texture read on every pixel.
+  for (std::vector<RenderFrame::MeshDraw>* draws : {&frame.opaque, &frame.transparent}) {
+    for (RenderFrame::MeshDraw& draw : *draws) {
+      const Bounds& b = draw.renderer->mesh->bounds;
+      Vector3 lo = Vector3::one() * std::numeric_limits<float>::max();
+      Vector3 hi = -lo;
+      for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 onMap = map.viewProjection.MultiplyPoint3x4(
+            draw.model.MultiplyPoint3x4({corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y,
+                                         corner & 4 ? b.max().z : b.min().z}));
+        lo = Vector3::Min(lo, onMap);
+        hi = Vector3::Max(hi, onMap);
+      }
+      draw.inShadowMap = hi.x >= -1 && lo.x <= 1 && hi.y >= -1 && lo.y <= 1 && hi.z >= -1;
+    }
+  }
 }
 
 const Rigidbody* FrameBuilder::OwnBody(const GameObject& object) const {

@@ -35,6 +35,7 @@ struct RenderFrame {
     const Texture* texture = nullptr;        ///< laid over it (the mesh has texture coordinates), or none
     int layer = 0;
     long long triangles = 0;
+    bool inShadowMap = false;  ///< it overlaps the sun's shadow map, so may lie in a caster's shade
   };
 
   /// A soft round shadow on the ground under a body.

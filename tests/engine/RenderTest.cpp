@@ -717,6 +717,12 @@ TEST_F(FrameFixture, TheShadowMapHoldsItsCastersAndItsTexelGridStillWhileTheCame
     for (const std::uint32_t i : map.casters) {
       EXPECT_NE(renderer.lastFrame().opaque[i].renderer, &hidden) << "far out of the view, it is left out";
     }
+    // Only what the map covers reads it.
+    for (const auto& draw : renderer.lastFrame().opaque) {
+      if (draw.renderer == &car || draw.renderer == &hidden) {
+        EXPECT_EQ(draw.inShadowMap, draw.renderer == &car) << draw.renderer->gameObject().name();
+      }
+    }
     // Every corner of the car lies inside the map, depth included.
     const platform::Transform& t = car.transform();
     const core::Matrix4x4 model = core::Matrix4x4::TRS(t.position(), t.rotation(), t.lossyScale());

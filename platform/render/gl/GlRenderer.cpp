@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -61,25 +62,30 @@ bool GlRenderer::Init(bool gles, const std::filesystem::path& font, std::string&
     error = "[Render] no GL context is current; open the window first";
     return false;
   }
-  if (!meshProgram_.Build(gl_shaders::kMeshVertex, gl_shaders::kMeshFragment, gles, error)) return false;
-  meshModel_ = meshProgram_.Uniform("uModel");
-  meshNormal_ = meshProgram_.Uniform("uNormal");
-  meshViewProjection_ = meshProgram_.Uniform("uViewProjection");
-  meshTint_ = meshProgram_.Uniform("uTint");
-  meshTowardsSun_ = meshProgram_.Uniform("uTowardsSun");
-  meshSun_ = meshProgram_.Uniform("uSun");
-  meshAmbient_ = meshProgram_.Uniform("uAmbient");
-  meshEye_ = meshProgram_.Uniform("uEye");
-  meshFogColor_ = meshProgram_.Uniform("uFogColor");
-  meshFogRange_ = meshProgram_.Uniform("uFogRange");
-  meshTexture_ = meshProgram_.Uniform("uTexture");
-  meshShadowMap_ = meshProgram_.Uniform("uShadowMap");
-  meshShadowOn_ = meshProgram_.Uniform("uShadowOn");
-  meshShadowViewProjection_ = meshProgram_.Uniform("uShadowViewProjection");
-  meshShadowOffset_ = meshProgram_.Uniform("uShadowOffset");
-  meshProgram_.Use();
-  gl::Uniform1i(meshTexture_, kPictureUnit);
-  gl::Uniform1i(meshShadowMap_, kShadowUnit);
+  for (int variant = 0; variant < 4; ++variant) {
+    MeshProgram& mesh = meshPrograms_[variant];
+    const std::string defines = std::string(variant & kTextured ? "#define TEXTURED\n" : "") +
+                                (variant & kShadowed ? "#define SHADOWED\n" : "");
+    if (!mesh.program.Build(defines + gl_shaders::kMeshVertex, defines + gl_shaders::kMeshFragment, gles, error)) {
+      return false;
+    }
+    const GlProgram& p = mesh.program;
+    mesh.model = p.Uniform("uModel");
+    mesh.normal = p.Uniform("uNormal");
+    mesh.viewProjection = p.Uniform("uViewProjection");
+    mesh.tint = p.Uniform("uTint");
+    mesh.towardsSun = p.Uniform("uTowardsSun");
+    mesh.sun = p.Uniform("uSun");
+    mesh.ambient = p.Uniform("uAmbient");
+    mesh.eye = p.Uniform("uEye");
+    mesh.fogColor = p.Uniform("uFogColor");
+    mesh.fogRange = p.Uniform("uFogRange");
+    mesh.shadowViewProjection = p.Uniform("uShadowViewProjection");
+    mesh.shadowOffset = p.Uniform("uShadowOffset");
+    p.Use();
+    gl::Uniform1i(p.Uniform("uTexture"), kPictureUnit);
+    gl::Uniform1i(p.Uniform("uShadowMap"), kShadowUnit);
+  }
   gl::UseProgram(0);
   if (!shadowProgram_.Build(gl_shaders::kShadowVertex, gl_shaders::kShadowFragment, gles, error)) return false;
   shadowModel_ = shadowProgram_.Uniform("uModel");
@@ -129,12 +135,17 @@ void GlRenderer::Render(Engine& engine, float interpolationAlpha) {
     pictures.clear();
     for (const RenderFrame::MeshDraw& draw : draws) {
       out.push_back(meshes_.Get(draw.renderer->mesh));
-      const GLuint picture = draw.texture ? textures_.Get(draw.renderer->texture) : 0;
-      pictures.push_back(picture ? picture : textures_.white());
+      pictures.push_back(draw.texture ? textures_.Get(draw.renderer->texture) : 0);
     }
   };
   entriesOf(frame_.opaque, opaqueEntries_, opaqueTextures_);
   entriesOf(frame_.transparent, transparentEntries_, transparentTextures_);
+
+  gl::FrontFace(GL_CW);  // the game's front faces wind clockwise on screen
+  gl::CullFace(GL_BACK);
+  // The sun's map first: switching framebuffers between the screen's clear and its first
+  // camera would make a software driver store the cleared screen and load it back.
+  if (frame_.shadowMap.on) DrawShadowMap();
 
   // Every frame starts from a cleared screen: with no camera on it (the menu) nothing else
   // would clear it, and the UI's soft edges would pile up frame on frame.
@@ -146,9 +157,6 @@ void GlRenderer::Render(Engine& engine, float interpolationAlpha) {
   gl::DepthMask(GL_TRUE);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  gl::FrontFace(GL_CW);  // the game's front faces wind clockwise on screen
-  gl::CullFace(GL_BACK);
-  if (frame_.shadowMap.on) DrawShadowMap();
   for (const RenderFrame::CameraPass& pass : frame_.cameras) DrawCamera(pass);
 
   // The UI, over everything on the screen.
@@ -184,18 +192,25 @@ void GlRenderer::DrawMeshes(const std::vector<RenderFrame::MeshDraw>& draws,
                             const std::vector<const GlMeshCache::Entry*>& entries, const std::vector<GLuint>& textures,
                             const std::vector<std::uint32_t>& picked) {
   GLuint bound = 0;
+  int inUse = -1;
   gl::ActiveTexture(GL_TEXTURE0 + kPictureUnit);
   for (const std::uint32_t i : picked) {
     const GlMeshCache::Entry* entry = entries[i];
     if (!entry) continue;
     const RenderFrame::MeshDraw& draw = draws[i];
-    if (textures[i] != bound) {
+    const int variant = (textures[i] ? kTextured : 0) | (frame_.shadowMap.on && draw.inShadowMap ? kShadowed : 0);
+    const MeshProgram& mesh = meshPrograms_[variant];
+    if (variant != inUse) {
+      inUse = variant;
+      mesh.program.Use();
+    }
+    if (textures[i] && textures[i] != bound) {
       bound = textures[i];
       gl::BindTexture(GL_TEXTURE_2D, bound);
     }
-    gl::UniformMatrix4fv(meshModel_, 1, GL_FALSE, draw.model.data());
-    gl::UniformMatrix4fv(meshNormal_, 1, GL_FALSE, NormalMatrix(draw.model).data());
-    gl::Uniform4f(meshTint_, draw.tint.r, draw.tint.g, draw.tint.b, draw.tint.a);
+    gl::UniformMatrix4fv(mesh.model, 1, GL_FALSE, draw.model.data());
+    gl::UniformMatrix4fv(mesh.normal, 1, GL_FALSE, NormalMatrix(draw.model).data());
+    gl::Uniform4f(mesh.tint, draw.tint.r, draw.tint.g, draw.tint.b, draw.tint.a);
     gl::BindVertexArray(entry->vao);
     gl::DrawElements(GL_TRIANGLES, entry->indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawn_.drawCalls;
@@ -238,22 +253,25 @@ void GlRenderer::DrawCamera(const RenderFrame::CameraPass& pass) {
   gl::DepthFunc(GL_LESS);
   gl::Enable(GL_CULL_FACE);
   gl::Disable(GL_BLEND);
-  meshProgram_.Use();
-  gl::UniformMatrix4fv(meshViewProjection_, 1, GL_FALSE, viewProjection.data());
   const Vector3 sun = lighting.towardsSun.normalized();
-  gl::Uniform3f(meshTowardsSun_, sun.x, sun.y, sun.z);
-  gl::Uniform3f(meshSun_, lighting.sun.r, lighting.sun.g, lighting.sun.b);
-  gl::Uniform3f(meshAmbient_, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
-  gl::Uniform3f(meshEye_, pass.eye.x, pass.eye.y, pass.eye.z);
-  gl::Uniform3f(meshFogColor_, sky.horizon.r, sky.horizon.g, sky.horizon.b);
-  gl::Uniform2f(meshFogRange_, fogStart, fogScale);
   const RenderFrame::ShadowMap& map = frame_.shadowMap;
-  gl::Uniform1f(meshShadowOn_, map.on ? 1.0f : 0.0f);
   if (map.on) {
     gl::ActiveTexture(GL_TEXTURE0 + kShadowUnit);
     gl::BindTexture(GL_TEXTURE_2D, shadowMap_.depthTexture());
-    gl::UniformMatrix4fv(meshShadowViewProjection_, 1, GL_FALSE, map.viewProjection.data());
-    gl::Uniform1f(meshShadowOffset_, map.texel * kShadowOffsetTexels);
+  }
+  for (const MeshProgram& mesh : meshPrograms_) {
+    mesh.program.Use();
+    gl::UniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, viewProjection.data());
+    gl::Uniform3f(mesh.towardsSun, sun.x, sun.y, sun.z);
+    gl::Uniform3f(mesh.sun, lighting.sun.r, lighting.sun.g, lighting.sun.b);
+    gl::Uniform3f(mesh.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+    gl::Uniform3f(mesh.eye, pass.eye.x, pass.eye.y, pass.eye.z);
+    gl::Uniform3f(mesh.fogColor, sky.horizon.r, sky.horizon.g, sky.horizon.b);
+    gl::Uniform2f(mesh.fogRange, fogStart, fogScale);
+    if (map.on) {
+      gl::UniformMatrix4fv(mesh.shadowViewProjection, 1, GL_FALSE, map.viewProjection.data());
+      gl::Uniform1f(mesh.shadowOffset, map.texel * kShadowOffsetTexels);
+    }
   }
   DrawMeshes(frame_.opaque, opaqueEntries_, opaqueTextures_, pass.opaque);
 
@@ -285,7 +303,6 @@ void GlRenderer::DrawCamera(const RenderFrame::CameraPass& pass) {
   if (!frame_.transparent.empty()) {
     gl::Enable(GL_CULL_FACE);
     gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    meshProgram_.Use();
     DrawMeshes(frame_.transparent, transparentEntries_, transparentTextures_, pass.transparent);
     gl::Disable(GL_CULL_FACE);
   }

@@ -76,12 +76,17 @@ class GlRenderer final : public Renderer {
                   const std::vector<const GlMeshCache::Entry*>& entries, const std::vector<GLuint>& textures,
                   const std::vector<std::uint32_t>& picked);
 
-  GlProgram meshProgram_;
-  GLint meshModel_ = -1, meshNormal_ = -1, meshViewProjection_ = -1, meshTint_ = -1;
-  GLint meshTowardsSun_ = -1, meshSun_ = -1, meshAmbient_ = -1;
-  GLint meshEye_ = -1, meshFogColor_ = -1, meshFogRange_ = -1;
-  GLint meshTexture_ = -1, meshShadowMap_ = -1, meshShadowOn_ = -1, meshShadowViewProjection_ = -1;
-  GLint meshShadowOffset_ = -1;
+  /// One variant of the mesh shader and where its uniforms are.
+  struct MeshProgram {
+    GlProgram program;
+    GLint model = -1, normal = -1, viewProjection = -1, tint = -1;
+    GLint towardsSun = -1, sun = -1, ambient = -1;
+    GLint eye = -1, fogColor = -1, fogRange = -1;
+    GLint shadowViewProjection = -1, shadowOffset = -1;
+  };
+  static constexpr int kTextured = 1;  // variant bits
+  static constexpr int kShadowed = 2;
+  MeshProgram meshPrograms_[4];
   GlProgram shadowProgram_;
   GLint shadowModel_ = -1, shadowViewProjection_ = -1;
   GlProgram blobProgram_;

@@ -46,14 +46,10 @@ GlTextureCache::GlTextureCache() {
     gl::GetFloatv(kMaxTextureMaxAnisotropy, &most);
     anisotropy_ = std::clamp(most, 1.0f, kAnisotropyWanted);
   }
-  const std::vector<std::uint8_t> white(4, 255);
-  gl::GenTextures(1, &white_);
-  UploadMipmappedTexture(white_, GL_RGBA, white, 1, 1, 0, GL_REPEAT);
 }
 
 GlTextureCache::~GlTextureCache() {
   for (auto& [key, entry] : entries_) Free(entry);
-  if (white_ && gl::Owns(generation_)) gl::DeleteTextures(1, &white_);
 }
 
 void GlTextureCache::Free(Entry& entry) const {

@@ -26,8 +26,6 @@ class GlTextureCache {
   /// The uploaded texture, uploading it now if needed; null for one that is not valid
   /// (`Texture::IsValid`).
   GLuint Get(const std::shared_ptr<const Texture>& texture);
-  /// One white texel, bound for the meshes without a texture so one shader draws both.
-  GLuint white() const { return white_; }
   /// Uploads everything again when the limit differs from the one it went up under.
   void SetTextureLimit(int textureLimit);
   int textureLimit() const { return textureLimit_; }
@@ -54,7 +52,6 @@ class GlTextureCache {
   void Free(Entry& entry) const;
 
   std::unordered_map<const Texture*, Entry> entries_;
-  GLuint white_ = 0;
   float anisotropy_ = 1;  // the most the driver allows, 1 without the extension
   int textureLimit_ = 0;
   unsigned generation_ = gl::Generation();
