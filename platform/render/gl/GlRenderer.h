@@ -22,14 +22,16 @@ namespace platform {
 /// Draws the game with OpenGL 3.3 core (and GLES 3.0 from the same shaders), in the
 /// current context of the window it was made in.
 ///
-/// Each frame: the screen cleared to black (a screen with no camera, as the menu's, still
+/// Each frame: the sun's shadow map (when the frame has one: the casters' depth from the
+/// sun), then the screen cleared to black (a screen with no camera, as the menu's, still
 /// starts clean), then every live camera into its target, those with a render texture (through a
 /// framebuffer) before those on the screen, each group by depth, clearing to its background
 /// colour (outdoors, under a live `Atmosphere`, the sky gradient and sun drawn over it, and
 /// fog fading far meshes, shadows and glows into the horizon), then each mesh in its culling mask lit per vertex by the
 /// sun and ambient light, vertex colours times the renderer's colour; bodies get a soft round shadow on the ground
 /// under them (or, where the device's quality allows, cast the sun's shadow map on
-/// everything, read per pixel), textured meshes get their mip-mapped picture, and moving
+/// everything it covers, read per pixel), textured meshes get their mip-mapped picture
+/// (each mesh drawn by the shader variant that reads only what it needs), and moving
 /// bodies are drawn between their last two physics poses; lens
 /// flares glow as additive billboards scaled by their brightness. Then the UI of every live
 /// canvas in draw order, one buffer per canvas drawn as runs of the same fill.
