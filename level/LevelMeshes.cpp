@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/Assert.h"
+#include "level/AsphaltTexture.h"
 #include "platform/render/MeshShapes.h"
 #include "vehicle/CarBodyMesh.h"
 #include "vehicle/CarWheelMesh.h"
@@ -205,6 +206,7 @@ std::shared_ptr<const Mesh> LevelMeshes::Ground(const GroundSettings& ground) {
     Mesh mesh;
     Append(mesh, platform::MeshShapes::Box({ground.width, kGroundThickness, ground.length}),
            {0, -kGroundThickness * 0.5f, 0});
+    AsphaltTexture::MapFloor(mesh);
     return mesh;
   });
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Quaternion.h"
+#include "level/AsphaltTexture.h"
 #include "level/BayGlow.h"
 #include "level/ParkedBayLines.h"
 #include "level/SceneryGenerator.h"
@@ -31,6 +32,7 @@ struct Piece {
   Vector3 colliderSize{1, 1, 1};
   std::shared_ptr<const platform::Mesh> mesh;
   platform::Color color;
+  std::shared_ptr<const platform::Texture> texture;
   bool castShadows = true;
 };
 
@@ -101,6 +103,7 @@ std::shared_ptr<const platform::ObjectTemplate> LevelPrefabsBuilder::Build(const
   ground.colliderCenter = {0, -kGroundColliderDepth * 0.5f, 0};
   ground.mesh = meshes_.Ground(g);
   ground.color = g.color;
+  ground.texture = AsphaltTexture::Shared();
   ground.castShadows = false;
   pieces->push_back(std::move(ground));
 
@@ -169,6 +172,7 @@ std::shared_ptr<const platform::ObjectTemplate> LevelPrefabsBuilder::Build(const
         auto& renderer = object.AddComponent<platform::MeshRenderer>();
         renderer.mesh = piece.mesh;
         renderer.color = piece.color;
+        renderer.texture = piece.texture;
         renderer.castShadows = piece.castShadows;
       }
       if (piece.tag == kFinishTag) glow.Make(object);

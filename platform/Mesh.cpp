@@ -22,6 +22,7 @@ bool Mesh::IsValid() const {
   if (indices.size() % 3 != 0) return false;
   if (normals.size() != vertices.size()) return false;
   if (!colors.empty() && colors.size() != vertices.size()) return false;
+  if (!uv.empty() && uv.size() != vertices.size()) return false;
   return std::all_of(indices.begin(), indices.end(), [this](std::uint32_t i) { return i < vertices.size(); });
 }
 

@@ -4,13 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "core/Vector2.h"
 #include "core/Vector3.h"
 #include "platform/Bounds.h"
 #include "platform/Color.h"
 
 namespace platform {
 
-/// Triangles to draw: vertex positions, normals, optional vertex colours and an index list.
+/// Triangles to draw: vertex positions, normals, optional vertex colours and texture
+/// coordinates, and an index list.
 ///
 /// Winding: for each triangle (a, b, c), `Cross(b - a, c - a)` points out of the front
 /// face. In the game's left-handed world that is clockwise as seen from the front, on
@@ -25,13 +27,15 @@ class Mesh {
   std::vector<core::Vector3> vertices;
   std::vector<core::Vector3> normals;  ///< one unit normal per vertex
   std::vector<Color> colors;           ///< empty, or one per vertex (tinted by the renderer's colour)
+  std::vector<core::Vector2>
+      uv;  ///< empty, or one per vertex: where the renderer's texture is read (repeats past 0..1)
   std::vector<std::uint32_t> indices;  ///< three per triangle
   Bounds bounds;                       ///< of the vertices, after RecalculateBounds
 
   void RecalculateBounds();
   int triangleCount() const { return static_cast<int>(indices.size() / 3); }
-  /// Whole triangles, indices in range, one normal per vertex, colours absent or one per
-  /// vertex: what a backend needs to draw the mesh without reading past its arrays.
+  /// Whole triangles, indices in range, one normal per vertex, colours and texture
+  /// coordinates each absent or one per vertex: what a backend needs to draw the mesh without reading past its arrays.
   [[nodiscard]] bool IsValid() const;
 };
 

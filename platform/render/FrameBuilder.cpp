@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
+#include "platform/device/DeviceServices.h"
 #include "platform/gui/Gui.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
@@ -20,6 +21,9 @@
 #include "platform/render/LensFlare.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/ShadowMapFit.h"
+#include "platform/render/ShadowQuality.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -97,6 +101,8 @@ Color Shaded(Color color, bool pressed, bool disabled) {
 void FrameBuilder::Build(Engine& engine, float interpolationAlpha, const Lighting& lighting, RenderFrame& frame) const {
   BuildMeshesAndShadows(engine, interpolationAlpha, lighting, frame);
   BuildCameras(engine, interpolationAlpha, frame);
+  BuildShadowMap(shadowMapSupported ? ShadowQuality::MapSize(engine.device().globalTextureLimit()) : 0, lighting,
+                 frame);
   BuildUi(engine, frame);
   BuildSky(engine, lighting, frame);
 }
@@ -157,8 +163,16 @@ void FrameBuilder::BuildMeshesAndShadows(Engine& engine, float alpha, const Ligh
     const Rigidbody* body = bodyOf(renderer->gameObject());
     const Matrix4x4 physical = renderer->localToWorldMatrix();
     const BodyPose* pose = poseFor(body);
-    const RenderFrame::MeshDraw draw{renderer, pose && pose->moves ? pose->fix * physical : physical, renderer->color,
-                                     renderer->gameObject().layer(), renderer->mesh->triangleCount()};
+    // A texture needs somewhere to be read from: on a mesh without coordinates it is left off.
+    const Texture* texture = renderer->texture && renderer->texture->IsValid() && !renderer->mesh->uv.empty()
+                                 ? renderer->texture.get()
+                                 : nullptr;
+    const RenderFrame::MeshDraw draw{renderer,
+                                     pose && pose->moves ? pose->fix * physical : physical,
+                                     renderer->color,
+                                     texture,
+                                     renderer->gameObject().layer(),
+                                     renderer->mesh->triangleCount()};
     (draw.tint.a < 1.0f ? frame.transparent : frame.opaque).push_back(draw);
 
     if (body && renderer->castShadows) {
@@ -259,6 +273,71 @@ void FrameBuilder::BuildCameras(Engine& engine, float alpha, RenderFrame& frame)
       pass.glows.push_back(
           {centre, kGlowSize * glow.brightness,
            Color{glow.color.r, glow.color.g, glow.color.b, std::min(glow.brightness, 1.0f) * glow.color.a}});
+    }
+  }
+}
+
+void FrameBuilder::BuildShadowMap(int size, const Lighting& lighting, RenderFrame& frame) const {
+  RenderFrame::ShadowMap& map = frame.shadowMap;
+  map.on = false;
+  map.size = 0;
+  map.texel = 0;
+  map.casters.clear();
+  if (size <= 0) return;
+  // Fitted to the main view: the largest on the screen, else the largest anywhere. The
+  // rear view reads the same map; what lies outside it is lit.
+  const RenderFrame::CameraPass* main = nullptr;
+  auto better = [&main](const RenderFrame::CameraPass& pass) {
+    if (pass.width <= 0 || pass.height <= 0) return false;
+    if (!main) return true;
+    if ((pass.target == nullptr) != (main->target == nullptr)) return pass.target == nullptr;
+    return pass.width * pass.height > main->width * main->height;
+  };
+  for (const RenderFrame::CameraPass& pass : frame.cameras) {
+    if (better(pass)) main = &pass;
+  }
+  if (!main) return;
+
+  std::vector<Bounds> boxes;
+  std::vector<std::uint32_t> candidates;
+  for (const std::uint32_t i : main->opaque) {
+    const RenderFrame::MeshDraw& draw = frame.opaque[i];
+    if (!draw.renderer->castShadows) continue;
+    const Bounds& b = draw.renderer->mesh->bounds;
+    Vector3 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    Vector3 hi = -lo;
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vector3 p = draw.model.MultiplyPoint3x4(
+          {corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y, corner & 4 ? b.max().z : b.min().z});
+      lo = Vector3::Min(lo, p);
+      hi = Vector3::Max(hi, p);
+    }
+    boxes.push_back(Bounds::FromMinMax(lo, hi));
+    candidates.push_back(i);
+  }
+  const ShadowMapFit::Result fit = ShadowMapFit::Fit(main->projection * main->view, lighting.towardsSun, boxes, size);
+  map.on = true;
+  map.size = size;
+  map.viewProjection = fit.viewProjection;
+  map.texel = fit.texel;
+  for (std::size_t c = 0; c < candidates.size(); ++c) {
+    if (fit.inView[c]) map.casters.push_back(candidates[c]);
+  }
+  // Only what overlaps the map reads it: the rest of the scene (the far surroundings)
+  // is spared a texture read on every pixel.
+  for (std::vector<RenderFrame::MeshDraw>* draws : {&frame.opaque, &frame.transparent}) {
+    for (RenderFrame::MeshDraw& draw : *draws) {
+      const Bounds& b = draw.renderer->mesh->bounds;
+      Vector3 lo = Vector3::one() * std::numeric_limits<float>::max();
+      Vector3 hi = -lo;
+      for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 onMap = map.viewProjection.MultiplyPoint3x4(
+            draw.model.MultiplyPoint3x4({corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y,
+                                         corner & 4 ? b.max().z : b.min().z}));
+        lo = Vector3::Min(lo, onMap);
+        hi = Vector3::Max(hi, onMap);
+      }
+      draw.inShadowMap = hi.x >= -1 && lo.x <= 1 && hi.y >= -1 && lo.y <= 1 && hi.z >= -1;
     }
   }
 }

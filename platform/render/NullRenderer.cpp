@@ -14,6 +14,7 @@ void NullRenderer::Render(Engine& engine, float interpolationAlpha) {
     for (const std::uint32_t i : pass.transparent) counted.triangles += frame_.transparent[i].triangles;
     counted.lensFlares += pass.lensFlares;
   }
+  if (frame_.shadowMap.on) counted.shadowCasters = static_cast<int>(frame_.shadowMap.casters.size());
   stats_ = counted;
 }
 

@@ -17,6 +17,7 @@ class MeshRenderer;
 class RenderTexture;
 class Rigidbody;
 class Text;
+struct Texture;
 
 /// What one frame draws, worked out from the scene without any drawing backend: the
 /// meshes at their poses between physics steps, the blob shadows, the glows, what each
@@ -31,8 +32,10 @@ struct RenderFrame {
     const MeshRenderer* renderer = nullptr;  ///< whose mesh to draw (never null, its mesh set)
     core::Matrix4x4 model;                   ///< object to world, between the last two physics poses
     Color tint;                              ///< the renderer's colour, times the vertex colours
+    const Texture* texture = nullptr;        ///< laid over it (the mesh has texture coordinates), or none
     int layer = 0;
     long long triangles = 0;
+    bool inShadowMap = false;  ///< it overlaps the sun's shadow map, so may lie in a caster's shade
   };
 
   /// A soft round shadow on the ground under a body.
@@ -98,6 +101,17 @@ struct RenderFrame {
     float fogStart = 0, fogEnd = 0;  ///< world units from the camera
   };
 
+  /// The sun's shadow map, when the frame has one instead of blob shadows: the depth of
+  /// the casters seen from the sun over the part of the course the main camera sees, read
+  /// by every camera's meshes (the rear view's too).
+  struct ShadowMap {
+    bool on = false;
+    int size = 0;                        ///< texels a side
+    core::Matrix4x4 viewProjection;      ///< world to the sun's clip space (x, y, z in -1..1 on the map)
+    float texel = 0;                     ///< world units a texel covers
+    std::vector<std::uint32_t> casters;  ///< indices into `opaque` of the meshes drawn into it
+  };
+
   /// A canvas's widgets in painter's order.
   struct CanvasPass {
     const Canvas* canvas = nullptr;
@@ -106,7 +120,8 @@ struct RenderFrame {
 
   std::vector<MeshDraw> opaque;
   std::vector<MeshDraw> transparent;  ///< tint alpha below 1, drawn after the shadows
-  std::vector<BlobShadow> shadows;
+  std::vector<BlobShadow> shadows;    ///< empty while the shadow map is on
+  ShadowMap shadowMap;
   std::vector<Glow> glows;
   std::vector<CameraPass> cameras;
   Sky sky;

@@ -10,6 +10,7 @@ struct RenderStats {
   int camerasDrawn = 0;     ///< live cameras drawn, each once
   int textureTargets = 0;   ///< of those, the ones that drew into a render texture
   int drawCalls = 0;        ///< meshes drawn, summed over the cameras
+  int shadowCasters = 0;    ///< meshes drawn into the sun's shadow map (a draw each, besides `drawCalls`)
   long long triangles = 0;  ///< triangles of those meshes
   int lensFlares = 0;       ///< glows drawn (brightness above 0), summed over the cameras
 };

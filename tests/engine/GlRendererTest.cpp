@@ -13,12 +13,16 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/device/DeviceServices.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MeshShapes.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/ShadowQuality.h"
+#include "platform/render/Texture.h"
 #include "platform/render/gl/GlApi.h"
 #include "platform/render/gl/GlRenderTarget.h"
 #include "platform/render/gl/GlRenderer.h"
@@ -467,3 +471,165 @@ TEST_F(GlRendererTest, FarGeometryFadesTowardsTheHorizonAndTheSunsSideIsBrighter
   const std::uint8_t* farSide = pixels.At(3, kHeight * 3 / 4);
   EXPECT_GT(Brightness(sunSide), Brightness(farSide) + 15);
 }
+
+// ---------------------------------------------------------------------------------------
+// The sun's shadows and the meshes' textures.
+
+namespace {
+
+constexpr Color kFloor{0.8f, 0.8f, 0.8f, 1};
+
+/// Lit by a sun low on the +x side and a dim ambient light, looking straight down at a
+/// floor (top at y = 0) with a unit box standing on it at the origin.
+class GlShadowTest : public GlRendererTest {
+ protected:
+  void SetUp() override {
+    GlRendererTest::SetUp();
+    if (!renderer) return;
+    renderer->lighting.towardsSun = {1, 1, 0};
+    renderer->lighting.sun = Color{0.6f, 0.6f, 0.6f, 1};
+    renderer->lighting.ambient = Color{0.4f, 0.4f, 0.4f, 1};
+    camera = &AddCamera({0, 10, 0});
+    camera->transform().SetRotation(core::Quaternion::Euler(90, 0, 0));
+    GameObject& floor = engine.CreateObject("Floor");
+    auto& floorMesh = floor.AddComponent<platform::MeshRenderer>();
+    floorMesh.mesh = std::make_shared<platform::Mesh>(platform::MeshShapes::Plane(30, 30));
+    floorMesh.color = kFloor;
+    floorMesh.castShadows = false;
+    auto& ground = floor.AddComponent<platform::BoxCollider>();
+    ground.size = {30, 1, 30};
+    ground.center = {0, -0.5f, 0};
+  }
+  /// The floor's brightness at a world point, as drawn.
+  float FloorAt(const Pixels& pixels, Vector3 world) const {
+    const Vector3 screen = camera->WorldToScreenPoint(world);
+    return Brightness(pixels.At(static_cast<int>(screen.x), static_cast<int>(screen.y)));
+  }
+  platform::Camera* camera = nullptr;
+};
+
+TEST_F(GlShadowTest, ABoxDarkensTheFloorOnTheSideAwayFromTheSunAndNotOnTheSunsSide) {
+  platform::MeshRenderer& box = AddBox({0, 0.5f, 0});
+  box.mesh = std::make_shared<platform::Mesh>(platform::MeshShapes::Box({1, 1, 1}));
+  const Pixels pixels = Frame();
+  ASSERT_EQ(renderer->shadowMap().size(), platform::ShadowQuality::kFullMapSize);
+  const float open = FloorAt(pixels, {4, 0, 4});
+  EXPECT_LT(FloorAt(pixels, {-1.0f, 0, 0}), open * 0.7f) << "in the box's shade (away from the sun)";
+  EXPECT_NEAR(FloorAt(pixels, {1.0f, 0, 0}), open, 6.0f) << "the sun's side is as lit as the open floor";
+  EXPECT_NEAR(FloorAt(pixels, {-1.0f, 0, 1.2f}), open, 6.0f) << "beside the shade, in the light";
+  EXPECT_EQ(renderer->stats().shadowCasters, 1);
+  EXPECT_EQ(platform::gl::GetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+  // A taller box beside it on the sun's side shades the first one's top.
+  AddBox({1.5f, 1.5f, 0}).mesh = std::make_shared<platform::Mesh>(platform::MeshShapes::Box({1, 3, 1}));
+  const Pixels shaded = Frame();
+  const Vector3 top{-0.25f, 1.0f, 0};
+  const Vector3 screen = camera->WorldToScreenPoint(top);
+  EXPECT_LT(Brightness(shaded.At(static_cast<int>(screen.x), static_cast<int>(screen.y))),
+            Brightness(pixels.At(static_cast<int>(screen.x), static_cast<int>(screen.y))) * 0.8f)
+      << "casters shade each other too";
+}
+
+// At the lowest texture quality the map is not made and a body gets its blob.
+TEST_F(GlShadowTest, AtTheLowestQualityABodyGetsABlobShadowAndNoMap) {
+  engine.device().SetGlobalTextureLimit(platform::ShadowQuality::kBlobTextureLimit);
+  // Floating, so the floor under it shows past its sides to a camera from the front.
+  platform::MeshRenderer& box = AddBox({0, 1.5f, 0});
+  box.mesh = std::make_shared<platform::Mesh>(platform::MeshShapes::Box({1, 1, 1}));
+  auto& body = box.gameObject().AddComponent<platform::Rigidbody>();
+  body.useGravity = false;
+  body.SetKinematic(true);
+  camera->transform().SetPosition({0, 2.5f, -6});
+  camera->transform().SetRotation(core::Quaternion::LookRotation(Vector3{0, 0, 0} - Vector3{0, 2.5f, -6}));
+  const Pixels pixels = Frame();
+  EXPECT_EQ(renderer->shadowMap().size(), 0) << "no map is made at this quality";
+  EXPECT_EQ(renderer->stats().shadowCasters, 0);
+  EXPECT_LT(FloorAt(pixels, {0, 0, 0}), FloorAt(pixels, {3, 0, 0}) * 0.85f) << "the blob under the body";
+  EXPECT_NEAR(FloorAt(pixels, {-1.0f, 0, 0}), FloorAt(pixels, {-3, 0, 0}), 6.0f) << "and no shade to the side";
+}
+
+/// A square facing the camera (at the origin, looking along +z) 3 m ahead, filling most of
+/// the view, its texture coordinates running 0..`repeats` across it.
+std::shared_ptr<const platform::Mesh> FacingSquare(float repeats) {
+  auto square = std::make_shared<platform::Mesh>();
+  square->vertices = {{-2, -2, 3}, {-2, 2, 3}, {2, 2, 3}, {2, -2, 3}};
+  square->normals.assign(4, Vector3{0, 0, -1});
+  square->uv = {{0, 0}, {0, repeats}, {repeats, repeats}, {repeats, 0}};
+  square->indices = {0, 1, 2, 0, 2, 3};
+  square->RecalculateBounds();
+  return square;
+}
+
+/// Left half red, right half blue (`size` texels a side).
+std::shared_ptr<const platform::Texture> HalfAndHalf(int size) {
+  auto texture = std::make_shared<platform::Texture>();
+  texture->name = "HalfAndHalf";
+  texture->width = texture->height = size;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const bool left = x < size / 2;
+      texture->pixels.insert(texture->pixels.end(),
+                             {std::uint8_t(left ? 255 : 0), 0, std::uint8_t(left ? 0 : 255), 255});
+    }
+  }
+  return texture;
+}
+
+TEST_F(GlRendererTest, ATextureIsLaidOverTheMeshTimesItsColourAndAMeshWithoutOneKeepsItsColours) {
+  const platform::Camera& camera = AddCamera({0, 0, 0});
+  platform::MeshRenderer& square = AddBox({0, 0, 0});
+  square.mesh = FacingSquare(1);
+  square.castShadows = false;
+  struct Case {
+    const char* label;
+    std::shared_ptr<const platform::Texture> texture;
+    Color tint;
+    Color left, right;  // a quarter of the way in from each side
+  };
+  const Case cases[] = {
+      {"untextured", nullptr, kFront, kFront, kFront},
+      {"textured", HalfAndHalf(16), Color::white(), Color{1, 0, 0, 1}, Color{0, 0, 1, 1}},
+      {"textured and tinted", HalfAndHalf(16), Color{0.5f, 1, 1, 1}, Color{0.5f, 0, 0, 1}, Color{0, 0, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    square.texture = c.texture;
+    square.color = c.tint;
+    const Pixels pixels = Frame();
+    // The square spans the middle 2/3 of the view's height; its halves left and right of
+    // the middle (the game's x runs to the right on screen).
+    EXPECT_TRUE(Near(pixels.At(kWidth / 2 - 20, kHeight / 2), c.left)) << c.label;
+    EXPECT_TRUE(Near(pixels.At(kWidth / 2 + 20, kHeight / 2), c.right)) << c.label;
+  }
+
+  // Past 0..1 it repeats: twice across, the left quarter is red and the next one blue.
+  square.mesh = FacingSquare(2);
+  square.texture = HalfAndHalf(16);
+  square.color = Color::white();
+  const Pixels pixels = Frame();
+  const Vector3 firstQuarter = camera.WorldToScreenPoint({-1.5f, 0, 3});
+  const Vector3 secondQuarter = camera.WorldToScreenPoint({-0.5f, 0, 3});
+  EXPECT_TRUE(Near(pixels.At(int(firstQuarter.x), kHeight / 2), Color{1, 0, 0, 1}));
+  EXPECT_TRUE(Near(pixels.At(int(secondQuarter.x), kHeight / 2), Color{0, 0, 1, 1}));
+}
+
+// Every mesh texture obeys the device's texture limit as the font does, and so does the
+// sun's shadow map (none at all at the lowest quality).
+TEST_F(GlRendererTest, TheTextureLimitCutsEveryTextureAndTheShadowMap) {
+  AddCamera({0, 0, 0});
+  platform::MeshRenderer& square = AddBox({0, 0, 0});
+  square.mesh = FacingSquare(1);
+  const std::shared_ptr<const platform::Texture> texture = HalfAndHalf(64);
+  square.texture = texture;
+  for (const int limit : {0, 1, 2, 1, 0}) {
+    engine.device().SetGlobalTextureLimit(limit);
+    const Pixels pixels = Frame();
+    EXPECT_EQ(platform::gl::GetError(), static_cast<GLenum>(GL_NO_ERROR)) << "limit " << limit;
+    EXPECT_EQ(renderer->textures().UploadedSize(*texture).width, 64 >> limit) << "limit " << limit;
+    EXPECT_EQ(renderer->textures().UploadedSize(*texture).height, 64 >> limit) << "limit " << limit;
+    EXPECT_EQ(renderer->font().uploadedWidth(), 1024 >> limit) << "limit " << limit;
+    EXPECT_EQ(renderer->shadowMap().size(), platform::ShadowQuality::MapSize(limit)) << "limit " << limit;
+    EXPECT_TRUE(Near(pixels.At(kWidth / 2 - 20, kHeight / 2), Color{1, 0, 0, 1})) << "limit " << limit;
+  }
+}
+
+}  // namespace

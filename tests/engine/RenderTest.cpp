@@ -1,27 +1,33 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/Vector3.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Mesh.h"
+#include "platform/device/DeviceServices.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FrameBuilder.h"
 #include "platform/render/LensFlare.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MeshShapes.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/Texture.h"
 #include "platform/testing/TestWorld.h"
 
 using core::Vector3;
@@ -584,8 +590,161 @@ TEST(Mesh, IsValidRefusesWhatABackendWouldReadPastTheEndOf) {
   missingNormal.normals.pop_back();
   Mesh fewColours = mesh;
   fewColours.colors.assign(3, platform::Color::red());
-  for (const Mesh* broken : {&outOfRange, &partialTriangle, &missingNormal, &fewColours})
+  Mesh fewCoordinates = mesh;
+  fewCoordinates.uv.assign(3, core::Vector2{});
+  for (const Mesh* broken : {&outOfRange, &partialTriangle, &missingNormal, &fewColours, &fewCoordinates})
     EXPECT_FALSE(broken->IsValid());
+  Mesh coordinates = mesh;
+  coordinates.uv.assign(mesh.vertices.size(), core::Vector2{});
+  EXPECT_TRUE(coordinates.IsValid());
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Textures and the sun's shadow map, as the frame records them.
+
+namespace {
+
+std::shared_ptr<const platform::Texture> Checker() {
+  auto texture = std::make_shared<platform::Texture>();
+  texture->name = "Checker";
+  texture->width = texture->height = 2;
+  texture->pixels = {255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 255};
+  return texture;
+}
+
+std::shared_ptr<const Mesh> WithUv(Mesh mesh) {
+  mesh.uv.assign(mesh.vertices.size(), core::Vector2{0.5f, 0.5f});
+  return std::make_shared<const Mesh>(std::move(mesh));
+}
+
+}  // namespace
+
+TEST_F(FrameFixture, ATextureIsDrawnOnlyOnAMeshWithCoordinatesAndOnlyWhenItsPixelsAreWhole) {
+  GameObject *eye, *object;
+  AddCamera("main", 0, eye);
+  const std::shared_ptr<const platform::Texture> checker = Checker();
+  auto broken = std::make_shared<platform::Texture>(*checker);
+  broken->pixels.pop_back();
+  struct Case {
+    const char* label;
+    std::shared_ptr<const Mesh> mesh;
+    std::shared_ptr<const platform::Texture> texture;
+    bool textured;
+  };
+  const Case cases[] = {
+      {"coordinates and a texture", WithUv(shapes::Box({1, 1, 1})), checker, true},
+      {"no coordinates", box, checker, false},
+      {"no texture", WithUv(shapes::Box({1, 1, 1})), nullptr, false},
+      {"pixels short of the size", WithUv(shapes::Box({1, 1, 1})), broken, false},
+  };
+  for (const Case& c : cases) {
+    MeshRenderer& mesh = AddMesh(c.label, object);
+    mesh.mesh = c.mesh;
+    mesh.texture = c.texture;
+  }
+  world.RunFrame();
+  const auto& opaque = renderer.lastFrame().opaque;
+  ASSERT_EQ(opaque.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(opaque[i].texture, cases[i].textured ? cases[i].texture.get() : nullptr) << cases[i].label;
+  }
+}
+
+TEST_F(FrameFixture, TheTextureLimitPicksTheShadowMapsSizeOrBlobShadows) {
+  AddGround();
+  GameObject* eye;
+  AddCamera("main", 0, eye).transform().SetPosition({0, 6, -10});
+  eye->transform().SetEulerAngles({30, 0, 0});
+  MeshRenderer& car = AddBody("car", {0, 0, 0});
+  GameObject* road;
+  AddMesh("road", road).castShadows = false;
+  struct Case {
+    int limit;
+    int size;  // 0: blob shadows
+  };
+  for (const Case c : {Case{0, 1024}, Case{1, 512}, Case{2, 0}}) {
+    engine.device().SetGlobalTextureLimit(c.limit);
+    world.RunFrame();
+    const platform::RenderFrame& frame = renderer.lastFrame();
+    EXPECT_EQ(frame.shadowMap.on, c.size > 0) << "limit " << c.limit;
+    EXPECT_EQ(frame.shadowMap.size, c.size) << "limit " << c.limit;
+    EXPECT_EQ(frame.shadows.size(), 1u) << "the blob stays ready as the fallback";
+    if (c.size == 0) {
+      EXPECT_TRUE(frame.shadowMap.casters.empty());
+      EXPECT_EQ(renderer.stats().shadowCasters, 0);
+      continue;
+    }
+    ASSERT_EQ(frame.shadowMap.casters.size(), 1u) << "the road casts nothing";
+    EXPECT_EQ(frame.opaque[frame.shadowMap.casters[0]].renderer, &car);
+    EXPECT_EQ(renderer.stats().shadowCasters, 1);
+  }
+
+  // A backend that cannot make the map keeps to blobs whatever the quality.
+  engine.device().SetGlobalTextureLimit(0);
+  platform::FrameBuilder builder;
+  builder.shadowMapSupported = false;
+  platform::RenderFrame frame;
+  builder.Build(engine, 0, platform::Lighting{}, frame);
+  EXPECT_FALSE(frame.shadowMap.on);
+  EXPECT_EQ(frame.shadows.size(), 1u);
+}
+
+TEST_F(FrameFixture, TheShadowMapHoldsItsCastersAndItsTexelGridStillWhileTheCameraMoves) {
+  AddGround();
+  GameObject* eye;
+  Camera& camera = AddCamera("main", 0, eye);
+  eye->transform().SetEulerAngles({35, 0, 0});
+  const MeshRenderer& car = AddBody("car", {1, 0, 3}, 30);
+  MeshRenderer& hidden = AddBody("behind the camera's view", {0, 0, -60});
+  // A wall longer than the view, so the map follows the camera along it.
+  GameObject* wall;
+  AddMesh("wall", wall).mesh = std::make_shared<const Mesh>(shapes::Box({0.5f, 1, 400}));
+  wall->transform().SetPosition({-3, 0.5f, 0});
+  const platform::Bounds bounds = car.mesh->bounds;
+  core::Matrix4x4 first;
+  bool moved = false;
+  const Vector3 landmark{2, 0, 5};  // a point on the ground
+  float landmarkTexel = 0;
+  for (int step = 0; step < 6; ++step) {
+    // Creeping forward a few centimetres at a time, as a car does at a frame's pace.
+    eye->transform().SetPosition({0.013f * step, 5, -8 + 0.037f * step});
+    world.RunFrame();
+    const platform::RenderFrame::ShadowMap& map = renderer.lastFrame().shadowMap;
+    ASSERT_TRUE(map.on);
+    ASSERT_GT(map.texel, 0);
+    for (const std::uint32_t i : map.casters) {
+      EXPECT_NE(renderer.lastFrame().opaque[i].renderer, &hidden) << "far out of the view, it is left out";
+    }
+    // Only what the map covers reads it.
+    for (const auto& draw : renderer.lastFrame().opaque) {
+      if (draw.renderer == &car || draw.renderer == &hidden) {
+        EXPECT_EQ(draw.inShadowMap, draw.renderer == &car) << draw.renderer->gameObject().name();
+      }
+    }
+    // Every corner of the car lies inside the map, depth included.
+    const platform::Transform& t = car.transform();
+    const core::Matrix4x4 model = core::Matrix4x4::TRS(t.position(), t.rotation(), t.lossyScale());
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vector3 local{corner & 1 ? bounds.max().x : bounds.min().x, corner & 2 ? bounds.max().y : bounds.min().y,
+                          corner & 4 ? bounds.max().z : bounds.min().z};
+      const Vector3 onMap = map.viewProjection.MultiplyPoint(model.MultiplyPoint3x4(local));
+      EXPECT_LT(std::abs(onMap.x), 1.0f);
+      EXPECT_LT(std::abs(onMap.y), 1.0f);
+      EXPECT_LT(std::abs(onMap.z), 1.0f);
+    }
+    // A fixed point of the world keeps its place within its texel: the grid moves in
+    // whole texels, so shadow edges do not crawl.
+    const float texelX = (map.viewProjection.MultiplyPoint(landmark).x + 1) * 0.5f * static_cast<float>(map.size);
+    const float within = texelX - std::floor(texelX);
+    if (step == 0) {
+      landmarkTexel = within;
+      first = map.viewProjection;
+    }
+    EXPECT_NEAR(within, landmarkTexel, 0.02f) << "step " << step;
+    moved = moved || !core::Matrix4x4::Approximately(map.viewProjection, first, 1e-6f);
+  }
+  EXPECT_TRUE(moved) << "the map follows the camera along the wall";
+  (void)camera;
+}

@@ -12,6 +12,7 @@ struct Vertex {
   float position[3];
   float normal[3];
   float color[4];
+  float uv[2];
 };
 
 }  // namespace
@@ -40,7 +41,8 @@ const GlMeshCache::Entry* GlMeshCache::Get(const std::shared_ptr<const Mesh>& me
     refused_.erase(refused);
   }
   if (!mesh->IsValid()) {
-    Log::Error("[Render] mesh '" + mesh->name + "' is not drawable (bad indices, normals or colours); it is skipped");
+    Log::Error("[Render] mesh '" + mesh->name +
+               "' is not drawable (bad indices, normals, colours or texture coordinates); it is skipped");
     refused_[key] = mesh;
     return nullptr;
   }
@@ -50,7 +52,8 @@ const GlMeshCache::Entry* GlMeshCache::Get(const std::shared_ptr<const Mesh>& me
     const auto& p = mesh->vertices[i];
     const auto& n = mesh->normals[i];
     const Color c = mesh->colors.empty() ? Color::white() : mesh->colors[i];
-    vertices[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b, c.a}};
+    const core::Vector2 t = mesh->uv.empty() ? core::Vector2{} : mesh->uv[i];
+    vertices[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b, c.a}, {t.x, t.y}};
   }
   Entry entry;
   entry.mesh = mesh;
@@ -75,6 +78,8 @@ const GlMeshCache::Entry* GlMeshCache::Get(const std::shared_ptr<const Mesh>& me
   gl::EnableVertexAttribArray(kColor);
   gl::VertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, color)));
+  gl::EnableVertexAttribArray(kUv);
+  gl::VertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
   gl::BindVertexArray(0);
   return &(entries_[key] = entry);
 }

@@ -37,10 +37,11 @@ class GlMeshCache {
   void Prune();
   std::size_t size() const { return entries_.size(); }
 
-  /// Vertex layout shared with the mesh shader: position, normal, colour.
+  /// Vertex layout shared with the mesh shader: position, normal, colour, texture coordinate.
   static constexpr GLuint kPosition = 0;
   static constexpr GLuint kNormal = 1;
   static constexpr GLuint kColor = 2;
+  static constexpr GLuint kUv = 3;
 
  private:
   void Free(Entry& entry);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/device/DeviceServices.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/ShadowQuality.h"
 #include "platform/render/gl/GlRenderTarget.h"
 #include "platform/render/gl/GlShaders.h"
 #include "platform/render/gl/GlUiPainter.h"
@@ -22,6 +24,9 @@ using core::Matrix4x4;
 using core::Vector3;
 
 constexpr int kPruneEveryFrames = 600;
+constexpr int kPictureUnit = 0;              // the mesh's texture
+constexpr int kShadowUnit = 1;               // the sun's shadow map
+constexpr float kShadowOffsetTexels = 1.5f;  // how far off its surface a point reads the map
 
 Matrix4x4 NormalMatrix(const Matrix4x4& model) { return model.inverse().transpose(); }
 
@@ -57,17 +62,34 @@ bool GlRenderer::Init(bool gles, const std::filesystem::path& font, std::string&
     error = "[Render] no GL context is current; open the window first";
     return false;
   }
-  if (!meshProgram_.Build(gl_shaders::kMeshVertex, gl_shaders::kMeshFragment, gles, error)) return false;
-  meshModel_ = meshProgram_.Uniform("uModel");
-  meshNormal_ = meshProgram_.Uniform("uNormal");
-  meshViewProjection_ = meshProgram_.Uniform("uViewProjection");
-  meshTint_ = meshProgram_.Uniform("uTint");
-  meshTowardsSun_ = meshProgram_.Uniform("uTowardsSun");
-  meshSun_ = meshProgram_.Uniform("uSun");
-  meshAmbient_ = meshProgram_.Uniform("uAmbient");
-  meshEye_ = meshProgram_.Uniform("uEye");
-  meshFogColor_ = meshProgram_.Uniform("uFogColor");
-  meshFogRange_ = meshProgram_.Uniform("uFogRange");
+  for (int variant = 0; variant < 4; ++variant) {
+    MeshProgram& mesh = meshPrograms_[variant];
+    const std::string defines = std::string(variant & kTextured ? "#define TEXTURED\n" : "") +
+                                (variant & kShadowed ? "#define SHADOWED\n" : "");
+    if (!mesh.program.Build(defines + gl_shaders::kMeshVertex, defines + gl_shaders::kMeshFragment, gles, error)) {
+      return false;
+    }
+    const GlProgram& p = mesh.program;
+    mesh.model = p.Uniform("uModel");
+    mesh.normal = p.Uniform("uNormal");
+    mesh.viewProjection = p.Uniform("uViewProjection");
+    mesh.tint = p.Uniform("uTint");
+    mesh.towardsSun = p.Uniform("uTowardsSun");
+    mesh.sun = p.Uniform("uSun");
+    mesh.ambient = p.Uniform("uAmbient");
+    mesh.eye = p.Uniform("uEye");
+    mesh.fogColor = p.Uniform("uFogColor");
+    mesh.fogRange = p.Uniform("uFogRange");
+    mesh.shadowViewProjection = p.Uniform("uShadowViewProjection");
+    mesh.shadowOffset = p.Uniform("uShadowOffset");
+    p.Use();
+    gl::Uniform1i(p.Uniform("uTexture"), kPictureUnit);
+    gl::Uniform1i(p.Uniform("uShadowMap"), kShadowUnit);
+  }
+  gl::UseProgram(0);
+  if (!shadowProgram_.Build(gl_shaders::kShadowVertex, gl_shaders::kShadowFragment, gles, error)) return false;
+  shadowModel_ = shadowProgram_.Uniform("uModel");
+  shadowViewProjection_ = shadowProgram_.Uniform("uViewProjection");
   if (!blobProgram_.Build(gl_shaders::kBlobVertex, gl_shaders::kBlobFragment, gles, error)) return false;
   blobModel_ = blobProgram_.Uniform("uModel");
   blobViewProjection_ = blobProgram_.Uniform("uViewProjection");
@@ -98,15 +120,32 @@ void GlRenderer::Render(Engine& engine, float interpolationAlpha) {
   drawn_.frames = stats_.frames + 1;
   glDrawCalls_ = 0;
   // The device's texture limit can change while the game runs (the boot scene sets it).
-  font_.SetTextureLimit(engine.device().globalTextureLimit());
+  const int textureLimit = engine.device().globalTextureLimit();
+  font_.SetTextureLimit(textureLimit);
+  textures_.SetTextureLimit(textureLimit);
+  // The map is made (or remade smaller) before the frame is built, so a driver that
+  // refuses it turns this very frame to blob shadows.
+  const int mapSize = ShadowQuality::MapSize(textureLimit);
+  if (mapSize == 0) shadowMap_.Release();  // a device short of memory gets it back
+  builder_.shadowMapSupported = mapSize > 0 && shadowMap_.Prepare(mapSize);
   builder_.Build(engine, interpolationAlpha, lighting, frame_);
-  auto entriesOf = [this](const std::vector<RenderFrame::MeshDraw>& draws,
-                          std::vector<const GlMeshCache::Entry*>& out) {
+  auto entriesOf = [this](const std::vector<RenderFrame::MeshDraw>& draws, std::vector<const GlMeshCache::Entry*>& out,
+                          std::vector<GLuint>& pictures) {
     out.clear();
-    for (const RenderFrame::MeshDraw& draw : draws) out.push_back(meshes_.Get(draw.renderer->mesh));
+    pictures.clear();
+    for (const RenderFrame::MeshDraw& draw : draws) {
+      out.push_back(meshes_.Get(draw.renderer->mesh));
+      pictures.push_back(draw.texture ? textures_.Get(draw.renderer->texture) : 0);
+    }
   };
-  entriesOf(frame_.opaque, opaqueEntries_);
-  entriesOf(frame_.transparent, transparentEntries_);
+  entriesOf(frame_.opaque, opaqueEntries_, opaqueTextures_);
+  entriesOf(frame_.transparent, transparentEntries_, transparentTextures_);
+
+  gl::FrontFace(GL_CW);  // the game's front faces wind clockwise on screen
+  gl::CullFace(GL_BACK);
+  // The sun's map first: switching framebuffers between the screen's clear and its first
+  // camera would make a software driver store the cleared screen and load it back.
+  if (frame_.shadowMap.on) DrawShadowMap();
 
   // Every frame starts from a cleared screen: with no camera on it (the menu) nothing else
   // would clear it, and the UI's soft edges would pile up frame on frame.
@@ -118,8 +157,6 @@ void GlRenderer::Render(Engine& engine, float interpolationAlpha) {
   gl::DepthMask(GL_TRUE);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  gl::FrontFace(GL_CW);  // the game's front faces wind clockwise on screen
-  gl::CullFace(GL_BACK);
   for (const RenderFrame::CameraPass& pass : frame_.cameras) DrawCamera(pass);
 
   // The UI, over everything on the screen.
@@ -144,21 +181,37 @@ void GlRenderer::Render(Engine& engine, float interpolationAlpha) {
   glDrawCalls_ += ui_.drawCalls();
   gl::Disable(GL_BLEND);
 
-  if (drawn_.frames % kPruneEveryFrames == 0) meshes_.Prune();
+  if (drawn_.frames % kPruneEveryFrames == 0) {
+    meshes_.Prune();
+    textures_.Prune();
+  }
   stats_ = drawn_;
   framesInFlight_.FrameHandedOver();
 }
 
 void GlRenderer::DrawMeshes(const std::vector<RenderFrame::MeshDraw>& draws,
-                            const std::vector<const GlMeshCache::Entry*>& entries,
+                            const std::vector<const GlMeshCache::Entry*>& entries, const std::vector<GLuint>& textures,
                             const std::vector<std::uint32_t>& picked) {
+  GLuint bound = 0;
+  int inUse = -1;
+  gl::ActiveTexture(GL_TEXTURE0 + kPictureUnit);
   for (const std::uint32_t i : picked) {
     const GlMeshCache::Entry* entry = entries[i];
     if (!entry) continue;
     const RenderFrame::MeshDraw& draw = draws[i];
-    gl::UniformMatrix4fv(meshModel_, 1, GL_FALSE, draw.model.data());
-    gl::UniformMatrix4fv(meshNormal_, 1, GL_FALSE, NormalMatrix(draw.model).data());
-    gl::Uniform4f(meshTint_, draw.tint.r, draw.tint.g, draw.tint.b, draw.tint.a);
+    const int variant = (textures[i] ? kTextured : 0) | (frame_.shadowMap.on && draw.inShadowMap ? kShadowed : 0);
+    const MeshProgram& mesh = meshPrograms_[variant];
+    if (variant != inUse) {
+      inUse = variant;
+      mesh.program.Use();
+    }
+    if (textures[i] && textures[i] != bound) {
+      bound = textures[i];
+      gl::BindTexture(GL_TEXTURE_2D, bound);
+    }
+    gl::UniformMatrix4fv(mesh.model, 1, GL_FALSE, draw.model.data());
+    gl::UniformMatrix4fv(mesh.normal, 1, GL_FALSE, NormalMatrix(draw.model).data());
+    gl::Uniform4f(mesh.tint, draw.tint.r, draw.tint.g, draw.tint.b, draw.tint.a);
     gl::BindVertexArray(entry->vao);
     gl::DrawElements(GL_TRIANGLES, entry->indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawn_.drawCalls;
@@ -205,22 +258,33 @@ void GlRenderer::DrawCamera(const RenderFrame::CameraPass& pass) {
   gl::DepthFunc(GL_LESS);
   gl::Enable(GL_CULL_FACE);
   gl::Disable(GL_BLEND);
-  meshProgram_.Use();
-  gl::UniformMatrix4fv(meshViewProjection_, 1, GL_FALSE, viewProjection.data());
   const Vector3 sun = lighting.towardsSun.normalized();
-  gl::Uniform3f(meshTowardsSun_, sun.x, sun.y, sun.z);
-  gl::Uniform3f(meshSun_, lighting.sun.r, lighting.sun.g, lighting.sun.b);
-  gl::Uniform3f(meshAmbient_, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
-  gl::Uniform3f(meshEye_, pass.eye.x, pass.eye.y, pass.eye.z);
-  gl::Uniform3f(meshFogColor_, sky.horizon.r, sky.horizon.g, sky.horizon.b);
-  gl::Uniform2f(meshFogRange_, fogStart, fogScale);
-  DrawMeshes(frame_.opaque, opaqueEntries_, pass.opaque);
+  const RenderFrame::ShadowMap& map = frame_.shadowMap;
+  if (map.on) {
+    gl::ActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    gl::BindTexture(GL_TEXTURE_2D, shadowMap_.depthTexture());
+  }
+  for (const MeshProgram& mesh : meshPrograms_) {
+    mesh.program.Use();
+    gl::UniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, viewProjection.data());
+    gl::Uniform3f(mesh.towardsSun, sun.x, sun.y, sun.z);
+    gl::Uniform3f(mesh.sun, lighting.sun.r, lighting.sun.g, lighting.sun.b);
+    gl::Uniform3f(mesh.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+    gl::Uniform3f(mesh.eye, pass.eye.x, pass.eye.y, pass.eye.z);
+    gl::Uniform3f(mesh.fogColor, sky.horizon.r, sky.horizon.g, sky.horizon.b);
+    gl::Uniform2f(mesh.fogRange, fogStart, fogScale);
+    if (map.on) {
+      gl::UniformMatrix4fv(mesh.shadowViewProjection, 1, GL_FALSE, map.viewProjection.data());
+      gl::Uniform1f(mesh.shadowOffset, map.texel * kShadowOffsetTexels);
+    }
+  }
+  DrawMeshes(frame_.opaque, opaqueEntries_, opaqueTextures_, pass.opaque);
 
   // Shadows and glows: see-through, tested against the scene but never hiding it.
   gl::Disable(GL_CULL_FACE);
   gl::DepthMask(GL_FALSE);
   gl::Enable(GL_BLEND);
-  if (quad && !frame_.shadows.empty()) {
+  if (quad && !frame_.shadows.empty() && !map.on) {
     gl::DepthFunc(GL_LEQUAL);
     gl::Enable(GL_POLYGON_OFFSET_FILL);
     gl::PolygonOffset(-1.0f, -2.0f);
@@ -244,8 +308,7 @@ void GlRenderer::DrawCamera(const RenderFrame::CameraPass& pass) {
   if (!frame_.transparent.empty()) {
     gl::Enable(GL_CULL_FACE);
     gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    meshProgram_.Use();
-    DrawMeshes(frame_.transparent, transparentEntries_, pass.transparent);
+    DrawMeshes(frame_.transparent, transparentEntries_, transparentTextures_, pass.transparent);
     gl::Disable(GL_CULL_FACE);
   }
 
@@ -267,6 +330,40 @@ void GlRenderer::DrawCamera(const RenderFrame::CameraPass& pass) {
   gl::BindVertexArray(0);
   gl::DepthMask(GL_TRUE);
   gl::Disable(GL_BLEND);
+  // The UI draws from unit 0 and must not find the shadow map's comparison on unit 1.
+  gl::ActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  gl::BindTexture(GL_TEXTURE_2D, 0);
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GlRenderer::DrawShadowMap() {
+  const RenderFrame::ShadowMap& map = frame_.shadowMap;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, shadowMap_.framebuffer());
+  gl::Viewport(0, 0, map.size, map.size);
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::Disable(GL_BLEND);
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LESS);
+  gl::DepthMask(GL_TRUE);
+  gl::Clear(GL_DEPTH_BUFFER_BIT);
+  gl::Enable(GL_CULL_FACE);
+  // Pushed away from the sun by the slope too, so lit faces at a grazing angle stay clean.
+  gl::Enable(GL_POLYGON_OFFSET_FILL);
+  gl::PolygonOffset(1.5f, 2.0f);
+  shadowProgram_.Use();
+  gl::UniformMatrix4fv(shadowViewProjection_, 1, GL_FALSE, map.viewProjection.data());
+  for (const std::uint32_t i : map.casters) {
+    const GlMeshCache::Entry* entry = opaqueEntries_[i];
+    if (!entry) continue;
+    gl::UniformMatrix4fv(shadowModel_, 1, GL_FALSE, frame_.opaque[i].model.data());
+    gl::BindVertexArray(entry->vao);
+    gl::DrawElements(GL_TRIANGLES, entry->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++drawn_.shadowCasters;
+    ++glDrawCalls_;
+  }
+  gl::BindVertexArray(0);
+  gl::Disable(GL_POLYGON_OFFSET_FILL);
 }
 
 }  // namespace platform

@@ -14,6 +14,8 @@
 #include "platform/render/gl/GlFramesInFlight.h"
 #include "platform/render/gl/GlMeshCache.h"
 #include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/GlShadowMap.h"
+#include "platform/render/gl/GlTextureCache.h"
 #include "platform/render/gl/GlUiBatch.h"
 
 namespace platform {
@@ -21,13 +23,17 @@ namespace platform {
 /// Draws the game with OpenGL 3.3 core (and GLES 3.0 from the same shaders), in the
 /// current context of the window it was made in.
 ///
-/// Each frame: the screen cleared to black (a screen with no camera, as the menu's, still
+/// Each frame: the sun's shadow map (when the frame has one: the casters' depth from the
+/// sun), then the screen cleared to black (a screen with no camera, as the menu's, still
 /// starts clean), then every live camera into its target, those with a render texture (through a
 /// framebuffer) before those on the screen, each group by depth, clearing to its background
 /// colour (outdoors, under a live `Atmosphere`, the sky gradient and sun drawn over it, and
 /// fog fading far meshes, shadows and glows into the horizon), then each mesh in its culling mask lit per vertex by the
 /// sun and ambient light, vertex colours times the renderer's colour; bodies get a soft round shadow on the ground
-/// under them and moving bodies are drawn between their last two physics poses; lens
+/// under them (or, where the device's quality allows, cast the sun's shadow map on
+/// everything it covers, read per pixel), textured meshes get their mip-mapped picture
+/// (each mesh drawn by the shader variant that reads only what it needs), and moving
+/// bodies are drawn between their last two physics poses; lens
 /// flares glow as additive billboards scaled by their brightness. Then the UI of every live
 /// canvas in draw order, one buffer per canvas drawn as runs of the same fill.
 ///
@@ -53,6 +59,10 @@ class GlRenderer final : public Renderer {
   int glDrawCalls() const { return glDrawCalls_; }
   /// The UI's font, as uploaded under the device's texture limit.
   const GlFont& font() const { return font_; }
+  /// The meshes' textures, as uploaded under the device's texture limit.
+  const GlTextureCache& textures() const { return textures_; }
+  /// The sun's shadow map (its size is 0 while the frame has blob shadows).
+  const GlShadowMap& shadowMap() const { return shadowMap_; }
 
   Lighting lighting;
 
@@ -60,18 +70,30 @@ class GlRenderer final : public Renderer {
   GlRenderer();
   [[nodiscard]] bool Init(bool gles, const std::filesystem::path& font, std::string& error);
   void DrawCamera(const RenderFrame::CameraPass& pass);
+  /// The casters' depth seen from the sun, before any camera.
+  void DrawShadowMap();
   /// The sky gradient and sun over the whole viewport, before anything else.
   void DrawSky(const RenderFrame::CameraPass& pass, const GlMeshCache::Entry& quad);
   /// The camera's background picture over the whole viewport, in place of the sky.
   void DrawBackdrop(const RenderFrame::CameraPass& pass);
   /// Draws the meshes a camera picked from one of the frame's lists.
   void DrawMeshes(const std::vector<RenderFrame::MeshDraw>& draws,
-                  const std::vector<const GlMeshCache::Entry*>& entries, const std::vector<std::uint32_t>& picked);
+                  const std::vector<const GlMeshCache::Entry*>& entries, const std::vector<GLuint>& textures,
+                  const std::vector<std::uint32_t>& picked);
 
-  GlProgram meshProgram_;
-  GLint meshModel_ = -1, meshNormal_ = -1, meshViewProjection_ = -1, meshTint_ = -1;
-  GLint meshTowardsSun_ = -1, meshSun_ = -1, meshAmbient_ = -1;
-  GLint meshEye_ = -1, meshFogColor_ = -1, meshFogRange_ = -1;
+  /// One variant of the mesh shader and where its uniforms are.
+  struct MeshProgram {
+    GlProgram program;
+    GLint model = -1, normal = -1, viewProjection = -1, tint = -1;
+    GLint towardsSun = -1, sun = -1, ambient = -1;
+    GLint eye = -1, fogColor = -1, fogRange = -1;
+    GLint shadowViewProjection = -1, shadowOffset = -1;
+  };
+  static constexpr int kTextured = 1;  // variant bits
+  static constexpr int kShadowed = 2;
+  MeshProgram meshPrograms_[4];
+  GlProgram shadowProgram_;
+  GLint shadowModel_ = -1, shadowViewProjection_ = -1;
   GlProgram blobProgram_;
   GLint blobModel_ = -1, blobViewProjection_ = -1, blobStrength_ = -1, blobEye_ = -1, blobFogRange_ = -1;
   GlProgram glowProgram_;
@@ -81,6 +103,8 @@ class GlRenderer final : public Renderer {
   GLint skyTowardsSun_ = -1, skySunCos_ = -1;
   std::shared_ptr<const Mesh> quad_;  // the footprint of shadows and glows, -1..1 on x and z
   GlMeshCache meshes_;
+  GlTextureCache textures_;
+  GlShadowMap shadowMap_;
   GlUiBatch ui_;
   GlFont font_;
   FrameBuilder builder_;
@@ -88,6 +112,8 @@ class GlRenderer final : public Renderer {
   // The uploaded mesh of each of the frame's draws, looked up once a frame.
   std::vector<const GlMeshCache::Entry*> opaqueEntries_;
   std::vector<const GlMeshCache::Entry*> transparentEntries_;
+  std::vector<GLuint> opaqueTextures_;  // each draw's texture (the white one for none)
+  std::vector<GLuint> transparentTextures_;
   RenderStats stats_;
   RenderStats drawn_;  // the frame being drawn
   int glDrawCalls_ = 0;

@@ -7,6 +7,8 @@ namespace platform::gl_shaders {
 // GL program can draw with exactly the game's shaders.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
 extern const char* const kBlobVertex;
 extern const char* const kBlobFragment;
 extern const char* const kGlowVertex;

@@ -3,7 +3,7 @@
 namespace platform {
 
 TextureMips::Base UploadMipmappedTexture(GLuint texture, GLenum format, const std::vector<std::uint8_t>& pixels,
-                                         int width, int height, int textureLimit) {
+                                         int width, int height, int textureLimit, GLenum wrap) {
   const int channels = format == GL_RED ? 1 : 4;
   const GLint internalFormat = format == GL_RED ? GL_R8 : GL_RGBA8;
   const TextureMips::Base base = TextureMips::Choose(width, height, textureLimit);
@@ -19,8 +19,8 @@ TextureMips::Base UploadMipmappedTexture(GLuint texture, GLenum format, const st
   gl::GenerateMipmap(GL_TEXTURE_2D);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(wrap));
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(wrap));
   gl::BindTexture(GL_TEXTURE_2D, 0);
   return base;
 }
