@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/GameScenes.h"
 #include "app/PlaySession.h"
@@ -34,6 +36,24 @@ const Clock::time_point kProcessStart = Clock::now();
 constexpr double kLongestFrameSeconds = 0.25;  // a stall (a debugger, a dragged window) does not fast-forward the game
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+/// "slowest_frames_ms=F:MS,F:MS,..." for the `count` slowest frames after the first (frames
+/// counted from 1), slowest first.
+std::string SlowestFramesLine(const std::vector<float>& frameMilliseconds, int count) {
+  std::vector<std::size_t> order;
+  for (std::size_t i = 1; i < frameMilliseconds.size(); ++i) order.push_back(i);
+  const auto shown = std::min(order.size(), static_cast<std::size_t>(count));
+  std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(shown), order.end(),
+                    [&](std::size_t a, std::size_t b) { return frameMilliseconds[a] > frameMilliseconds[b]; });
+  std::string line = "slowest_frames_ms=";
+  for (std::size_t k = 0; k < shown; ++k) {
+    char item[48];
+    std::snprintf(item, sizeof item, "%s%zu:%.1f", k ? "," : "", order[k] + 1,
+                  static_cast<double>(frameMilliseconds[order[k]]));
+    line += item;
+  }
+  return line;
+}
 
 }  // namespace
 
@@ -107,9 +127,14 @@ int RunWindowed(DesktopRunOptions options) {
   double cpuMilliseconds = 0;
   double firstFrameMilliseconds = 0;
   long long drawCalls = 0;
+  // Kept from the start so no frame of play grows it; a run until the window closes keeps none.
+  std::vector<float> frameMilliseconds;
+  if (options.fpsReport) frameMilliseconds.reserve(static_cast<std::size_t>(options.frames));
   const Clock::time_point loopStart = Clock::now();
   Clock::time_point last = loopStart;
   while (options.frames == 0 || frame < options.frames) {
+    const Clock::time_point workStart = Clock::now();
+    if (!options.frameDumpFile.empty() && frame + 1 == options.frames) renderer->DumpNextFrame(options.frameDumpFile);
     const platform::SdlWindow::Requests requests = window.PollRequests(hasInputSource);
     // Escape pauses the level (the keyboard driver); only closing the window quits.
     if (requests.close || engine->quitRequested()) break;
@@ -135,6 +160,9 @@ int RunWindowed(DesktopRunOptions options) {
       }
     }
     window.SwapBuffers();
+    if (frameMilliseconds.size() < frameMilliseconds.capacity()) {
+      frameMilliseconds.push_back(static_cast<float>(Milliseconds(Clock::now() - workStart)));
+    }
     if (frame == 1) firstFrameMilliseconds = Milliseconds(Clock::now() - kProcessStart);
     if (options.afterFrame && !options.afterFrame(*engine)) break;
     if (const double period = FramePeriodSeconds(options.frameRateCap, engine->device()); period > 0) {
@@ -146,12 +174,24 @@ int RunWindowed(DesktopRunOptions options) {
   engine->store().Flush();
   const double seconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
   if (options.atEnd) options.atEnd(*engine);
-  engine.reset();
+  const std::string frameDumpError = renderer->frameDumpError();
+  engine.reset();  // the renderer goes with it
 
   if (options.fpsReport && frame > 0) {
     std::printf("fps=%.1f cpu_ms=%.2f draw_calls=%lld first_frame_ms=%.0f peak_rss_mb=%.1f\n",
                 seconds > 0 ? static_cast<double>(frame) / seconds : 0.0, cpuMilliseconds / static_cast<double>(frame),
                 drawCalls / frame, firstFrameMilliseconds, platform::ProcessFigures::PeakRssMegabytes());
+    std::printf("%s\n", SlowestFramesLine(frameMilliseconds, DesktopRunOptions::kSlowestFramesReported).c_str());
+  }
+  if (!options.frameDumpFile.empty()) {
+    if (!frameDumpError.empty()) {
+      platform::Log::Error(frameDumpError);
+      result = 1;
+    } else if (frame < options.frames) {
+      platform::Log::Error("[Render] the run ended before its last frame; no frame written to " +
+                           platform::Log::Printable(options.frameDumpFile.string()));
+      result = 1;
+    }
   }
   if (!options.screenshotFile.empty() && frame < shotFrame) {
     platform::Log::Error("[Render] the run ended before frame " + std::to_string(shotFrame) +

@@ -11,6 +11,7 @@
 #include "platform/device/DeviceServices.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/gl/GlFrameDump.h"
 #include "platform/render/gl/GlRenderTarget.h"
 #include "platform/render/gl/GlShaders.h"
 #include "platform/render/gl/GlUiPainter.h"
@@ -130,6 +131,8 @@ void GlRenderer::Render(Engine& engine, float interpolationAlpha) {
   gl::Disable(GL_SCISSOR_TEST);
   gl::Enable(GL_BLEND);
   gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  std::vector<GlUiBatch::Flushed> flushed;
+  ui_.capture = dumpFile_.empty() ? nullptr : &flushed;
   ui_.Begin(screen.width, screen.height, font_.texture());
   GlUiPainter painter(ui_, font_);
   for (std::size_t c = 0; c <= frame_.canvases.size(); ++c) {
@@ -143,6 +146,11 @@ void GlRenderer::Render(Engine& engine, float interpolationAlpha) {
   }
   glDrawCalls_ += ui_.drawCalls();
   gl::Disable(GL_BLEND);
+  if (ui_.capture) {
+    ui_.capture = nullptr;
+    dumpError_ = GlFrameDump::Write(dumpFile_, frame_, lighting, screen.width, screen.height, font_, flushed);
+    dumpFile_.clear();
+  }
 
   if (drawn_.frames % kPruneEveryFrames == 0) meshes_.Prune();
   stats_ = drawn_;

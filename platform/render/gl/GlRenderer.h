@@ -52,6 +52,10 @@ class GlRenderer final : public Renderer {
   int glDrawCalls() const { return glDrawCalls_; }
   /// The UI's font, as uploaded under the device's texture limit.
   const GlFont& font() const { return font_; }
+  /// The next frame drawn is also written to `file` (see GlFrameDump); a failure is kept in
+  /// `frameDumpError`.
+  void DumpNextFrame(std::filesystem::path file) { dumpFile_ = std::move(file); }
+  const std::string& frameDumpError() const { return dumpError_; }
 
   Lighting lighting;
 
@@ -88,6 +92,8 @@ class GlRenderer final : public Renderer {
   RenderStats stats_;
   RenderStats drawn_;  // the frame being drawn
   int glDrawCalls_ = 0;
+  std::filesystem::path dumpFile_;
+  std::string dumpError_;
 };
 
 }  // namespace platform
