@@ -361,6 +361,7 @@ int main(int argc, char** argv) {
     double firstFrameMilliseconds = 0;
     long long drawCalls = 0;
     Clock::time_point firstSwap;
+    GLsync lastFrame = nullptr;
     bool quit = false;
     while (frame < options.frames && !quit) {
       SDL_Event event;
@@ -382,7 +383,14 @@ int main(int argc, char** argv) {
         platform::Log::Error("[Baseline] cannot write " + platform::Log::Printable(options.screenshotFile));
         return 1;
       }
-      gl::Flush();  // as the game does: an off-screen swap alone would let frames go undrawn
+      // As the game's window does: hand the frame over, and wait for the one before it, as a
+      // swap chain would (an off-screen swap alone would let frames pile up undrawn).
+      GLsync previous = lastFrame;
+      lastFrame = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+      gl::Flush();
+      // The first frame is waited for itself, as the game's window does.
+      (void)gl::ClientWaitSync(previous ? previous : lastFrame, 0, GL_TIMEOUT_IGNORED);
+      if (previous) gl::DeleteSync(previous);
       SDL_GL_SwapWindow(window);
       if (frame == 1) {
         firstSwap = Clock::now();
@@ -394,6 +402,7 @@ int main(int argc, char** argv) {
       }
     }
     const Clock::time_point end = Clock::now();
+    if (lastFrame) gl::DeleteSync(lastFrame);
     // The first frame carries the driver's shader compiles and is reported on its own, so the
     // rate counts only the frames after it.
     const double seconds = std::chrono::duration<double>(end - firstSwap).count();

@@ -79,6 +79,7 @@ SdlWindow::OpenResult SdlWindow::Open(const WindowOptions& options) {
 }
 
 SdlWindow::~SdlWindow() {
+  if (lastFrame_ && gl::Loaded()) gl::DeleteSync(static_cast<GLsync>(lastFrame_));
   gl::Unload();
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
@@ -131,7 +132,17 @@ void SdlWindow::SwapBuffers() {
   // An off-screen surface's swap does nothing, and a software driver then keeps piling up
   // frames it never draws (and memory with them); the flush hands each frame over as a real
   // window's swap does.
+  // And, as a swap chain does, no frame is handed over while the one before it is still being
+  // drawn: off screen nothing else stops the game from queueing frames faster than they are
+  // drawn, and the wait for them all would land on some later frame as one long stall.
+  auto* previous = static_cast<GLsync>(lastFrame_);
+  lastFrame_ = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   gl::Flush();
+  // The first frame is waited for itself: it carries the driver's first-use work, which
+  // belongs to the time until the first picture, not to the frame after it.
+  GLsync waitFor = previous ? previous : static_cast<GLsync>(lastFrame_);
+  if (waitFor) (void)gl::ClientWaitSync(waitFor, 0, GL_TIMEOUT_IGNORED);
+  if (previous) gl::DeleteSync(previous);
   SDL_GL_SwapWindow(window_);
 }
 

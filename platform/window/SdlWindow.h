@@ -81,6 +81,7 @@ class SdlWindow {
   void* context_ = nullptr;  // SDL_GLContext
   bool gles_ = false;
   int samples_ = 0;
+  void* lastFrame_ = nullptr;  // GLsync: the fence after the last frame handed over
 };
 
 }  // namespace platform

@@ -91,6 +91,7 @@ bool GlRenderer::Init(bool gles, const std::filesystem::path& font, std::string&
   if (!ui_.Init(gles, error)) return false;
   if (!font_.Load(font, error)) return false;
   quad_ = MakeQuad();
+  WarmUpPrograms();
   return true;
 }
 
@@ -100,6 +101,7 @@ void GlRenderer::Render(Engine& engine, float interpolationAlpha) {
   glDrawCalls_ = 0;
   // The device's texture limit can change while the game runs (the boot scene sets it).
   font_.SetTextureLimit(engine.device().globalTextureLimit());
+  UploadSceneMeshes(engine);
   builder_.Build(engine, interpolationAlpha, lighting, frame_);
   auto entriesOf = [this](const std::vector<RenderFrame::MeshDraw>& draws,
                           std::vector<const GlMeshCache::Entry*>& out) {

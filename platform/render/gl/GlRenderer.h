@@ -65,6 +65,10 @@ class GlRenderer final : public Renderer {
   void DrawCamera(const RenderFrame::CameraPass& pass);
   /// The sky gradient and sun over the whole viewport, before anything else.
   void DrawSky(const RenderFrame::CameraPass& pass, const GlMeshCache::Entry& quad);
+  /// Draws every program once in every state it is drawn with (GlWarmUp.cpp).
+  void WarmUpPrograms();
+  /// Uploads the mesh of every mesh renderer in the scene, live or not (GlWarmUp.cpp).
+  void UploadSceneMeshes(Engine& engine);
   /// Draws the meshes a camera picked from one of the frame's lists.
   void DrawMeshes(const std::vector<RenderFrame::MeshDraw>& draws,
                   const std::vector<const GlMeshCache::Entry*>& entries, const std::vector<std::uint32_t>& picked);
@@ -92,6 +96,7 @@ class GlRenderer final : public Renderer {
   RenderStats stats_;
   RenderStats drawn_;  // the frame being drawn
   int glDrawCalls_ = 0;
+  std::size_t objectsSeen_ = 0;  // the scene's object count when its meshes were last uploaded
   std::filesystem::path dumpFile_;
   std::string dumpError_;
 };
