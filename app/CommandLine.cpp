@@ -189,7 +189,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (options.stressRun && (options.level || options.autopilot || options.scene || !options.replayFile.empty() ||
                             !options.recordFile.empty())) {
-    return {std::nullopt, "--stress-run plays its own level; it takes no --level, --scene, --autopilot, --replay or --record"};
+    return {std::nullopt,
+            "--stress-run plays its own level; it takes no --level, --scene, --autopilot, --replay or --record"};
   }
   if (!options.dumpFrameFile.empty() && !options.recordFile.empty()) {
     return {std::nullopt, "--record runs headless; it cannot be drawn with --dump-frame"};

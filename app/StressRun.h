@@ -9,8 +9,8 @@
 /// frame the game draws in play comes by in the first minute: the start, the hit feedback,
 /// the rear view, the parking bar, the win panel and the loading screen.
 struct StressRun {
-  static constexpr int kLevel = 2;       ///< level index (a straight reverse into a bay, a wall ahead)
-  static constexpr int kFrames = 3000;   ///< frames the run takes unless asked otherwise
+  static constexpr int kLevel = 2;      ///< level index (a straight reverse into a bay, a wall ahead)
+  static constexpr int kFrames = 3000;  ///< frames the run takes unless asked otherwise
 
   /// Sets up `options` for the run: the level, the wall bump and the autopilot in every
   /// play scene, and a finger on the win panel.

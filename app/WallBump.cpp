@@ -4,6 +4,7 @@
 #include "level/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/input/VirtualInput.h"
 #include "vehicle/SimpleCarController.h"
 
 void WallBump::OnEnable() { engine().onInputHandled.Add({this, &WallBump::Frame}); }
@@ -21,6 +22,7 @@ void WallBump::Frame() {
       if (!car || SimpleCarController::instance.get() != car) return;
       level_ = level;
       level_->OnPointerDown();
+      engine().virtualInput().SetAxis("Vertical", throttle);
       phase_ = Phase::Gas;
       phaseStart_ = now;
       return;
@@ -28,6 +30,7 @@ void WallBump::Frame() {
     case Phase::Gas:
       if (level_->currentHitIndex == 0 && now - phaseStart_ < giveUpAfter) return;
       level_->OnPointerUp();
+      engine().virtualInput().SetAxis("Vertical", 0);
       level_->OnBreakPointerDown();
       phase_ = Phase::Brake;
       phaseStart_ = now;

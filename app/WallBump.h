@@ -13,6 +13,7 @@ class WallBump : public platform::Component {
  public:
   double giveUpAfter = 6;  ///< game time from the car's start to hand over without a hit (s)
   double brakeFor = 0.5;   ///< standing on the brake after the hit (s)
+  float throttle = 1.0f;   ///< the "Vertical" axis while the pedal is held, as the on-screen pedal sets it
 
  protected:
   void OnEnable() override;

@@ -27,8 +27,8 @@
 #include "bench/BaselineGl.h"
 #include "bench/FrameReplay.h"
 #include "platform/Log.h"
-#include "platform/render/FrameDumpFile.h"
 #include "platform/ProcessFigures.h"
+#include "platform/render/FrameDumpFile.h"
 
 namespace {
 
@@ -184,7 +184,7 @@ BoxMesh MakeBoxMesh() {
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 struct Options {
-  std::string frameFile;  ///< a frame dumped by the game; empty: the boxes
+  std::string frameFile;       ///< a frame dumped by the game; empty: the boxes
   std::string screenshotFile;  ///< when set, the first frame is written here as a PNG
   int boxes = kDefaultBoxes;
   long long frames = kDefaultFrames;
@@ -223,7 +223,6 @@ struct Options {
   }
   return ok;
 }
-
 
 /// The lit boxes: one program, one mesh, a square-ish grid seen from behind and above like
 /// the play camera, each box turning a little every frame.
@@ -379,7 +378,8 @@ int main(int argc, char** argv) {
       }
       cpuMilliseconds += platform::ProcessFigures::ThreadCpuMilliseconds() - cpuBefore;
       ++frame;
-      if (frame == 1 && !options.screenshotFile.empty() && !baseline::WriteScreenPng(width, height, options.screenshotFile)) {
+      if (frame == 1 && !options.screenshotFile.empty() &&
+          !baseline::WriteScreenPng(width, height, options.screenshotFile)) {
         platform::Log::Error("[Baseline] cannot write " + platform::Log::Printable(options.screenshotFile));
         return 1;
       }

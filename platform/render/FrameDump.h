@@ -94,9 +94,9 @@ struct FrameDump {
   Sky sky;
   std::vector<Mesh> meshes;
   std::vector<Target> targets;
-  std::vector<Camera> cameras;  ///< in draw order
+  std::vector<Camera> cameras;                 ///< in draw order
   std::int32_t fontWidth = 0, fontHeight = 0;  ///< the glyph atlas as uploaded (single channel, mipmapped)
-  std::vector<UiBatch> ui;  ///< in draw order, after the cameras
+  std::vector<UiBatch> ui;                     ///< in draw order, after the cameras
 };
 
 }  // namespace platform

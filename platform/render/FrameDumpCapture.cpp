@@ -36,8 +36,8 @@ FrameDump::Mesh MeshOf(const Mesh& mesh) {
 
 }  // namespace
 
-FrameDumpCapture::Captured FrameDumpCapture::Of(const RenderFrame& frame, const Lighting& lighting,
-                                                int screenWidth, int screenHeight) {
+FrameDumpCapture::Captured FrameDumpCapture::Of(const RenderFrame& frame, const Lighting& lighting, int screenWidth,
+                                                int screenHeight) {
   Captured captured;
   FrameDump& dump = captured.dump;
   dump.screenWidth = screenWidth;
@@ -46,7 +46,7 @@ FrameDumpCapture::Captured FrameDumpCapture::Of(const RenderFrame& frame, const 
   dump.light.sun = RgbOf(lighting.sun);
   dump.light.ambient = RgbOf(lighting.ambient);
   const RenderFrame::Sky& sky = frame.sky;
-  dump.sky = {sky.on,          RgbOf(sky.zenith), RgbOf(sky.horizon), RgbOf(sky.sun), RgbOf(sky.towardsSun),
+  dump.sky = {sky.on,         RgbOf(sky.zenith), RgbOf(sky.horizon), RgbOf(sky.sun), RgbOf(sky.towardsSun),
               sky.sunDegrees, sky.fogStart,      sky.fogEnd};
 
   std::unordered_map<const Mesh*, std::uint32_t> meshIndex;
@@ -58,8 +58,7 @@ FrameDumpCapture::Captured FrameDumpCapture::Of(const RenderFrame& frame, const 
       const Mesh* mesh = draw.renderer->mesh.get();
       auto [at, added] = meshIndex.try_emplace(mesh, static_cast<std::uint32_t>(dump.meshes.size()));
       if (added) dump.meshes.push_back(MeshOf(*mesh));
-      out.push_back({at->second, MatrixOf(draw.model), MatrixOf(draw.model.inverse().transpose()),
-                     RgbaOf(draw.tint)});
+      out.push_back({at->second, MatrixOf(draw.model), MatrixOf(draw.model.inverse().transpose()), RgbaOf(draw.tint)});
     }
     return out;
   };

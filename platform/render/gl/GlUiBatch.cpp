@@ -97,7 +97,8 @@ void GlUiBatch::Flush() {
   if (capture) {
     Flushed& copy = capture->emplace_back();
     copy.picture = picture_;
-    for (const Vertex& v : vertices_) copy.batch.vertices.insert(copy.batch.vertices.end(), {v.x, v.y, v.u, v.v, v.r, v.g, v.b, v.a});
+    for (const Vertex& v : vertices_)
+      copy.batch.vertices.insert(copy.batch.vertices.end(), {v.x, v.y, v.u, v.v, v.r, v.g, v.b, v.a});
     for (const Run& run : runs_) {
       copy.batch.runs.push_back({static_cast<std::uint32_t>(run.fill), run.blend, static_cast<std::uint32_t>(run.first),
                                  static_cast<std::uint32_t>(run.count)});
