@@ -40,6 +40,7 @@ const Clock::time_point kProcessStart = Clock::now();
 
 constexpr int kWidth = 1280;       // (px)
 constexpr int kHeight = 720;       // (px)
+constexpr int kSamples = 4;        // per pixel, as the game's window asks for
 constexpr int kDefaultBoxes = 60;  // about what a parking level draws
 constexpr int kDefaultFrames = 600;
 constexpr float kBoxSpacing = 3.0f;    // (m) between box centres in the grid
@@ -322,12 +323,22 @@ int main(int argc, char** argv) {
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_Window* window = SDL_CreateWindow("render_baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                        height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+  // And, as the game's window, four samples a pixel where the driver offers them (smooth edges
+  // cost the same here as there), a plain surface where it does not.
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  for (const int samples : {kSamples, 0}) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    window = SDL_CreateWindow("render_baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (context) break;
+    if (window) SDL_DestroyWindow(window);
+    window = nullptr;
+  }
   if (!context) {
     platform::Log::Error(std::string("[Baseline] cannot open a window with a GL 3.3 core context: ") + SDL_GetError());
-    if (window) SDL_DestroyWindow(window);
     SDL_Quit();
     return 3;
   }
