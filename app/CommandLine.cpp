@@ -42,7 +42,8 @@ std::string Quoted(const std::string& text) { return "'" + platform::Log::Printa
 
 bool CommandLine::IsWindowedPlay() const {
   return !headless && !frames && !level && !scene && !camera && !autopilot && !throughMenu && !validateLevels &&
-         !dumpStore && recordFile.empty() && replayFile.empty() && screenshotFile.empty() && !fpsReport;
+         !dumpStore && recordFile.empty() && replayFile.empty() && screenshotFile.empty() && !fpsReport && !stressRun &&
+         dumpFrameFile.empty();
 }
 
 std::string CommandLine::Usage() {
@@ -68,7 +69,13 @@ std::string CommandLine::Usage() {
          "  --screenshot FILE   draw the game and write frame --frames (default 60) to FILE as a PNG\n"
          "                      (off screen when there is no display)\n"
          "  --fps-report        after the run, print fps, CPU time and draw calls per frame, the time\n"
-         "                      to the first frame and the peak memory (uncapped unless --fps-cap)\n"
+         "                      to the first frame and the peak memory (uncapped unless --fps-cap), then\n"
+         "                      the five slowest frames after the first (frame:ms)\n"
+         "  --stress-run        draw Level 3 played over and over for 3000 frames (or --frames): the car\n"
+         "                      bumps the wall ahead, backs into the bay, wins and is replayed from the win\n"
+         "                      panel; with --fps-report the slowest frames are listed\n"
+         "  --dump-frame FILE   draw the run and write what its last frame submitted (meshes, cameras,\n"
+         "                      draws, sky, light, UI) to FILE, which render_baseline --frame replays\n"
          "  --fps-cap N         draw at most N frames per second (default 60; 0 for no cap; at most 1000)\n"
          "  --window WxH        the window's size (default 1280x720; 720x1280 for portrait)\n"
          "  --save-dir DIR      keep the saved progress (and the log of windowed play) in DIR instead of\n"
@@ -136,6 +143,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
       error = path("--screenshot", options.screenshotFile);
     } else if (argument == "--fps-cap") {
       error = number("--fps-cap", 0, CommandLine::kHighestFpsCap, "frames per second", options.fpsCap);
+    } else if (argument == "--stress-run") {
+      options.stressRun = true;
+    } else if (argument == "--dump-frame") {
+      error = path("--dump-frame", options.dumpFrameFile);
     } else if (argument == "--fps-report") {
       options.fpsReport = true;
     } else if (argument == "--window") {
@@ -176,6 +187,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (!options.recordFile.empty() && (!options.screenshotFile.empty() || options.fpsReport)) {
     return {std::nullopt, "--record runs headless; it cannot be drawn with --screenshot or --fps-report"};
+  }
+  if (options.stressRun && (options.level || options.autopilot || options.scene || !options.replayFile.empty() ||
+                            !options.recordFile.empty())) {
+    return {std::nullopt,
+            "--stress-run plays its own level; it takes no --level, --scene, --autopilot, --replay or --record"};
+  }
+  if (!options.dumpFrameFile.empty() && !options.recordFile.empty()) {
+    return {std::nullopt, "--record runs headless; it cannot be drawn with --dump-frame"};
   }
   return {options, {}};
 }

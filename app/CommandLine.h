@@ -31,6 +31,10 @@ struct CommandLine {
   std::filesystem::path replayFile;
   std::filesystem::path screenshotFile;  ///< a PNG of the last frame (with --frames)
   bool fpsReport = false;
+  /// The frame-smoothness run (see StressRun): drawn, its slowest frames in the fps report.
+  bool stressRun = false;
+  /// What the last drawn frame submitted, written here for render_baseline to replay.
+  std::filesystem::path dumpFrameFile;
   std::optional<int> fpsCap;  ///< frames per second at most (0: uncapped)
   /// How the stand-in ad network behaves: "fill", "none", "fail-init" or "flaky".
   std::string adsMode = "fill";

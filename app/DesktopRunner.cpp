@@ -4,10 +4,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/GameScenes.h"
 #include "app/PlaySession.h"
+#include "app/SlowestFrames.h"
 #include "level/GameCatalogues.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
@@ -107,9 +110,14 @@ int RunWindowed(DesktopRunOptions options) {
   double cpuMilliseconds = 0;
   double firstFrameMilliseconds = 0;
   long long drawCalls = 0;
+  // Kept from the start so no frame of play grows it; a run until the window closes keeps none.
+  std::vector<float> frameMilliseconds;
+  if (options.fpsReport) frameMilliseconds.reserve(static_cast<std::size_t>(options.frames));
   const Clock::time_point loopStart = Clock::now();
   Clock::time_point last = loopStart;
   while (options.frames == 0 || frame < options.frames) {
+    const Clock::time_point workStart = Clock::now();
+    if (!options.frameDumpFile.empty() && frame + 1 == options.frames) renderer->DumpNextFrame(options.frameDumpFile);
     const platform::SdlWindow::Requests requests = window.PollRequests(hasInputSource);
     // Escape pauses the level (the keyboard driver); only closing the window quits.
     if (requests.close || engine->quitRequested()) break;
@@ -135,6 +143,9 @@ int RunWindowed(DesktopRunOptions options) {
       }
     }
     window.SwapBuffers();
+    if (frameMilliseconds.size() < frameMilliseconds.capacity()) {
+      frameMilliseconds.push_back(static_cast<float>(Milliseconds(Clock::now() - workStart)));
+    }
     if (frame == 1) firstFrameMilliseconds = Milliseconds(Clock::now() - kProcessStart);
     if (options.afterFrame && !options.afterFrame(*engine)) break;
     if (const double period = FramePeriodSeconds(options.frameRateCap, engine->device()); period > 0) {
@@ -146,12 +157,24 @@ int RunWindowed(DesktopRunOptions options) {
   engine->store().Flush();
   const double seconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
   if (options.atEnd) options.atEnd(*engine);
-  engine.reset();
+  const std::string frameDumpError = renderer->frameDumpError();
+  engine.reset();  // the renderer goes with it
 
   if (options.fpsReport && frame > 0) {
     std::printf("fps=%.1f cpu_ms=%.2f draw_calls=%lld first_frame_ms=%.0f peak_rss_mb=%.1f\n",
                 seconds > 0 ? static_cast<double>(frame) / seconds : 0.0, cpuMilliseconds / static_cast<double>(frame),
                 drawCalls / frame, firstFrameMilliseconds, platform::ProcessFigures::PeakRssMegabytes());
+    std::printf("%s\n", SlowestFramesLine(frameMilliseconds, DesktopRunOptions::kSlowestFramesReported).c_str());
+  }
+  if (!options.frameDumpFile.empty()) {
+    if (!frameDumpError.empty()) {
+      platform::Log::Error(frameDumpError);
+      result = 1;
+    } else if (frame < options.frames) {
+      platform::Log::Error("[Render] the run ended before its last frame; no frame written to " +
+                           platform::Log::Printable(options.frameDumpFile.string()));
+      result = 1;
+    }
   }
   if (!options.screenshotFile.empty() && frame < shotFrame) {
     platform::Log::Error("[Render] the run ended before frame " + std::to_string(shotFrame) +

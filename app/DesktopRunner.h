@@ -27,7 +27,12 @@ struct DesktopRunOptions {
   std::filesystem::path screenshotFile;     ///< when set, a PNG of one frame is written here
   /// The frame (counted from 1) the screenshot shows; 0 takes the last frame of `frames`.
   long long screenshotFrame = 0;
-  bool fpsReport = false;         ///< print one line of frame rate and memory figures at the end
+  bool fpsReport = false;  ///< print one line of frame rate and memory figures at the end
+  /// With `fpsReport`: also a line of the slowest frames after the first, each the wall time
+  /// from the start of its work to its swap (the wait of the frame cap left out).
+  static constexpr int kSlowestFramesReported = 5;
+  /// When set, what the last frame submitted to GL is written here (see GlFrameDump).
+  std::filesystem::path frameDumpFile;
   std::filesystem::path saveDir;  ///< save folder; empty: the player's own one
   /// When set, the game plays on this store instead (a scripted run's fresh in-memory save).
   std::unique_ptr<platform::KeyValueStore> store;

@@ -6,7 +6,8 @@ namespace {
 
 /// A screenshot or frame figures: frames are drawn, with or without a display.
 bool DrawsFrames(const CommandLine& commandLine) {
-  return !commandLine.screenshotFile.empty() || commandLine.fpsReport;
+  return !commandLine.screenshotFile.empty() || commandLine.fpsReport || commandLine.stressRun ||
+         !commandLine.dumpFrameFile.empty();
 }
 
 /// A level is played through a session: asked for by index, by the autopilot or to record.

@@ -16,6 +16,7 @@
 #include "app/PlaySessionWatch.h"
 #include "app/RecordingFile.h"
 #include "app/RunMode.h"
+#include "app/StressRun.h"
 #include "app/ThroughMenuRun.h"
 #include "app/WindowedPlayLog.h"
 #include "level/Autopilot.h"
@@ -265,12 +266,17 @@ int RunWindowedPlay(const CommandLine& options) {
 int RunDrawn(const CommandLine& options) {
   const bool picture = !options.screenshotFile.empty();
   DesktopRunOptions desktop = WindowOptionsFor(options);
-  desktop.frames = options.frames.value_or(options.fpsReport ? kFpsReportFrames : picture ? kScreenshotFrames : 0);
+  const bool measured = options.fpsReport || options.stressRun || !options.dumpFrameFile.empty();
+  desktop.frames = options.frames.value_or(options.stressRun ? StressRun::kFrames
+                                           : measured        ? kFpsReportFrames
+                                           : picture         ? kScreenshotFrames
+                                                             : 0);
   desktop.screenshotFile = options.screenshotFile;
+  desktop.frameDumpFile = options.dumpFrameFile;
   desktop.fpsReport = options.fpsReport;
-  desktop.vsync = !options.fpsReport;
+  desktop.vsync = !measured;
   // Pictures and figures come as fast as the machine draws; anything else at a player's pace.
-  desktop.frameRateCap = options.fpsCap.value_or(picture || options.fpsReport ? 0 : 60);
+  desktop.frameRateCap = options.fpsCap.value_or(picture || measured ? 0 : 60);
   desktop.store = ScriptedRunStore(options);
   desktop.ads = ScriptedRunAds(options);
   NoteLevelPastTheCatalogue(options.level);
@@ -313,6 +319,7 @@ int RunDrawn(const CommandLine& options) {
       replayer.framesBefore = start->frames;
     };
   }
+  if (options.stressRun) StressRun::Prepare(desktop);
   const int status = RunWindowed(std::move(desktop));
   if (options.autopilot && !ballAutopilot && status != 3) {
     std::printf("%s\n", ResultJson(*result).c_str());

@@ -79,6 +79,7 @@ SdlWindow::OpenResult SdlWindow::Open(const WindowOptions& options) {
 }
 
 SdlWindow::~SdlWindow() {
+  framesInFlight_.Clear();
   gl::Unload();
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
@@ -128,10 +129,15 @@ SdlWindow::Requests SdlWindow::PollRequests(bool keepInputQueued) {
 }
 
 void SdlWindow::SwapBuffers() {
-  // An off-screen surface's swap does nothing, and a software driver then keeps piling up
-  // frames it never draws (and memory with them); the flush hands each frame over as a real
-  // window's swap does.
-  gl::Flush();
+  // An off-screen surface's swap waits for nothing, and a software driver then piles up
+  // frames it has not drawn (and memory with them), the wait for them all landing on some
+  // later frame as one long stall. As a swap chain does, no frame is handed over while the
+  // one before it is still being drawn.
+  framesInFlight_.FrameHandedOver();
+  // The first frame is waited for itself: it carries the driver's first-use work, which
+  // belongs to the time until the first picture, not to the frame after it.
+  if (!firstFrameDrawn_ && gl::Loaded()) gl::Finish();
+  firstFrameDrawn_ = true;
   SDL_GL_SwapWindow(window_);
 }
 

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/gl/GlFramesInFlight.h"
+
 struct SDL_Window;
 
 namespace platform {
@@ -81,6 +83,8 @@ class SdlWindow {
   void* context_ = nullptr;  // SDL_GLContext
   bool gles_ = false;
   int samples_ = 0;
+  GlFramesInFlight framesInFlight_{1};
+  bool firstFrameDrawn_ = false;
 };
 
 }  // namespace platform

@@ -71,6 +71,13 @@ TEST(CommandLine, RefusesBadOptionsInOneLine) {
       {{"--autopilot", "--replay", "run.jsonl"}, "--autopilot and --replay cannot be used together"},
       {{"--record", "run.jsonl", "--fps-report"},
        "--record runs headless; it cannot be drawn with --screenshot or --fps-report"},
+      {{"--stress-run", "--level", "4"},
+       "--stress-run plays its own level; it takes no --level, --scene, --autopilot, --replay or --record"},
+      {{"--replay", "a.jsonl", "--stress-run"},
+       "--stress-run plays its own level; it takes no --level, --scene, --autopilot, --replay or --record"},
+      {{"--dump-frame"}, "--dump-frame needs a file or folder"},
+      {{"--record", "run.jsonl", "--dump-frame", "a.frame"},
+       "--record runs headless; it cannot be drawn with --dump-frame"},
       {{"--fast"}, "unknown option '--fast' (see parking --help)"},
   };
   for (const Refused& c : cases) {
@@ -136,6 +143,10 @@ TEST(CommandLine, OnlyThePlayersOwnGameIsWindowedPlay) {
       {{"--replay", "a.jsonl"}, false, RunMode::Replay},
       {{"--validate-levels", "--level", "3"}, false, RunMode::ValidateLevels},
       {{"--validate-levels", "--camera", "4"}, false, RunMode::ValidateLevels},
+      // The smoothness run and a frame dump are drawn, off screen without a display.
+      {{"--stress-run"}, false, RunMode::Drawn},
+      {{"--stress-run", "--fps-report"}, true, RunMode::Drawn},
+      {{"--level", "25", "--dump-frame", "a.frame"}, false, RunMode::Drawn},
   };
   for (const RunCase& c : cases) {
     const CommandLineResult parsed = ParseCommandLine(c.arguments);

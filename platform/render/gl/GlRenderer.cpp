@@ -13,6 +13,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/ShadowQuality.h"
+#include "platform/render/gl/GlFrameDump.h"
 #include "platform/render/gl/GlRenderTarget.h"
 #include "platform/render/gl/GlShaders.h"
 #include "platform/render/gl/GlUiPainter.h"
@@ -112,6 +113,7 @@ bool GlRenderer::Init(bool gles, const std::filesystem::path& font, std::string&
   if (!ui_.Init(gles, error)) return false;
   if (!font_.Load(font, error)) return false;
   quad_ = MakeQuad();
+  WarmUpPrograms();
   return true;
 }
 
@@ -128,6 +130,7 @@ void GlRenderer::Render(Engine& engine, float interpolationAlpha) {
   const int mapSize = ShadowQuality::MapSize(textureLimit);
   if (mapSize == 0) shadowMap_.Release();  // a device short of memory gets it back
   builder_.shadowMapSupported = mapSize > 0 && shadowMap_.Prepare(mapSize);
+  UploadSceneMeshes(engine);
   builder_.Build(engine, interpolationAlpha, lighting, frame_);
   auto entriesOf = [this](const std::vector<RenderFrame::MeshDraw>& draws, std::vector<const GlMeshCache::Entry*>& out,
                           std::vector<GLuint>& pictures) {
@@ -167,6 +170,8 @@ void GlRenderer::Render(Engine& engine, float interpolationAlpha) {
   gl::Disable(GL_SCISSOR_TEST);
   gl::Enable(GL_BLEND);
   gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  std::vector<GlUiBatch::Flushed> flushed;
+  ui_.capture = dumpFile_.empty() ? nullptr : &flushed;
   ui_.Begin(screen.width, screen.height, font_.texture());
   GlUiPainter painter(ui_, font_);
   for (std::size_t c = 0; c <= frame_.canvases.size(); ++c) {
@@ -180,13 +185,17 @@ void GlRenderer::Render(Engine& engine, float interpolationAlpha) {
   }
   glDrawCalls_ += ui_.drawCalls();
   gl::Disable(GL_BLEND);
+  if (ui_.capture) {
+    ui_.capture = nullptr;
+    dumpError_ = GlFrameDump::Write(dumpFile_, frame_, lighting, screen.width, screen.height, font_, flushed);
+    dumpFile_.clear();
+  }
 
   if (drawn_.frames % kPruneEveryFrames == 0) {
     meshes_.Prune();
     textures_.Prune();
   }
   stats_ = drawn_;
-  framesInFlight_.FrameHandedOver();
 }
 
 void GlRenderer::DrawMeshes(const std::vector<RenderFrame::MeshDraw>& draws,

@@ -11,7 +11,6 @@
 #include "platform/render/RenderFrame.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/gl/GlFont.h"
-#include "platform/render/gl/GlFramesInFlight.h"
 #include "platform/render/gl/GlMeshCache.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/GlShadowMap.h"
@@ -63,6 +62,10 @@ class GlRenderer final : public Renderer {
   const GlTextureCache& textures() const { return textures_; }
   /// The sun's shadow map (its size is 0 while the frame has blob shadows).
   const GlShadowMap& shadowMap() const { return shadowMap_; }
+  /// The next frame drawn is also written to `file` (see GlFrameDump); a failure is kept in
+  /// `frameDumpError`.
+  void DumpNextFrame(std::filesystem::path file) { dumpFile_ = std::move(file); }
+  const std::string& frameDumpError() const { return dumpError_; }
 
   Lighting lighting;
 
@@ -76,6 +79,10 @@ class GlRenderer final : public Renderer {
   void DrawSky(const RenderFrame::CameraPass& pass, const GlMeshCache::Entry& quad);
   /// The camera's background picture over the whole viewport, in place of the sky.
   void DrawBackdrop(const RenderFrame::CameraPass& pass);
+  /// Draws every program once in every state it is drawn with (GlWarmUp.cpp).
+  void WarmUpPrograms();
+  /// Uploads the mesh of every mesh renderer in the scene, live or not (GlWarmUp.cpp).
+  void UploadSceneMeshes(Engine& engine);
   /// Draws the meshes a camera picked from one of the frame's lists.
   void DrawMeshes(const std::vector<RenderFrame::MeshDraw>& draws,
                   const std::vector<const GlMeshCache::Entry*>& entries, const std::vector<GLuint>& textures,
@@ -117,7 +124,9 @@ class GlRenderer final : public Renderer {
   RenderStats stats_;
   RenderStats drawn_;  // the frame being drawn
   int glDrawCalls_ = 0;
-  GlFramesInFlight framesInFlight_;
+  std::size_t objectsSeen_ = 0;  // the scene's object count when its meshes were last uploaded
+  std::filesystem::path dumpFile_;
+  std::string dumpError_;
 };
 
 }  // namespace platform

@@ -3,51 +3,9 @@
 #include <cstddef>
 
 #include "core/Matrix4x4.h"
+#include "platform/render/gl/GlUiShaders.h"
 
 namespace platform {
-namespace {
-
-constexpr const char* kVertex = R"(
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uProjection;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
-}
-)";
-
-// One small program per kind of fill instead of one that branches: a software rasteriser
-// runs both sides of a branch, so every flat rectangle would pay for two texture reads.
-constexpr const char* kSolidFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-out vec4 fragColor;
-void main() { fragColor = vColor; }
-)";
-
-constexpr const char* kGlyphFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r); }
-)";
-
-// A camera's picture is opaque whatever alpha its meshes left in it.
-constexpr const char* kPictureFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() { fragColor = vec4(vColor.rgb * texture(uTexture, vUv).rgb, vColor.a); }
-)";
-
-}  // namespace
 
 GlUiBatch::~GlUiBatch() {
   if (!gl::Owns(generation_)) return;
@@ -56,10 +14,11 @@ GlUiBatch::~GlUiBatch() {
 }
 
 bool GlUiBatch::Init(bool gles, std::string& error) {
-  const char* fragments[kFillKinds] = {kSolidFragment, kGlyphFragment, kPictureFragment};
+  const char* fragments[kFillKinds] = {gl_shaders::kUiSolidFragment, gl_shaders::kUiGlyphFragment,
+                                       gl_shaders::kUiPictureFragment};
   for (int kind = 0; kind < kFillKinds; ++kind) {
     Program& program = programs_[kind];
-    if (!program.program.Build(kVertex, fragments[kind], gles, error)) return false;
+    if (!program.program.Build(gl_shaders::kUiVertex, fragments[kind], gles, error)) return false;
     program.program.Use();
     program.projection = program.program.Uniform("uProjection");
     if (kind != 0) gl::Uniform1i(program.program.Uniform("uTexture"), 0);
@@ -135,6 +94,16 @@ void GlUiBatch::Flush() {
     gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
   }
   gl::BufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
+  if (capture) {
+    Flushed& copy = capture->emplace_back();
+    copy.picture = picture_;
+    for (const Vertex& v : vertices_)
+      copy.batch.vertices.insert(copy.batch.vertices.end(), {v.x, v.y, v.u, v.v, v.r, v.g, v.b, v.a});
+    for (const Run& run : runs_) {
+      copy.batch.runs.push_back({static_cast<std::uint32_t>(run.fill), run.blend, static_cast<std::uint32_t>(run.first),
+                                 static_cast<std::uint32_t>(run.count)});
+    }
+  }
   gl::ActiveTexture(GL_TEXTURE0);
   for (const Run& run : runs_) {
     const auto kind = static_cast<int>(run.fill);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Color.h"
+#include "platform/render/FrameDump.h"
 #include "platform/render/gl/GlApi.h"
 #include "platform/render/gl/GlProgram.h"
 
@@ -41,6 +42,14 @@ class GlUiBatch {
   void Flush();
   /// GL draws issued since `Begin`.
   int drawCalls() const { return drawCalls_; }
+
+  /// A flush as it went to GL, with the texture its picture runs showed (0: none).
+  struct Flushed {
+    FrameDump::UiBatch batch;
+    GLuint picture = 0;
+  };
+  /// When set, every flush is also copied here (a frame dump).
+  std::vector<Flushed>* capture = nullptr;
 
  private:
   struct Vertex {

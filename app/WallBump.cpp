@@ -1,0 +1,52 @@
+#include "app/WallBump.h"
+
+#include "level/Autopilot.h"
+#include "level/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/input/VirtualInput.h"
+#include "vehicle/SimpleCarController.h"
+
+void WallBump::OnEnable() { engine().onInputHandled.Add({this, &WallBump::Frame}); }
+
+void WallBump::OnDisable() { engine().onInputHandled.Remove({this, &WallBump::Frame}); }
+
+void WallBump::Frame() {
+  const double now = engine().time().frameTime();
+  switch (phase_) {
+    case Phase::WaitForCar: {
+      GameManager* level = GameManager::instance.get();
+      if (!level || !level->Player()) return;
+      auto* car = level->Player()->GetComponent<SimpleCarController>();
+      // The car takes the pedals once it has started (it names itself the current car then).
+      if (!car || SimpleCarController::instance.get() != car) return;
+      level_ = level;
+      level_->OnPointerDown();
+      engine().virtualInput().SetAxis("Vertical", throttle);
+      phase_ = Phase::Gas;
+      phaseStart_ = now;
+      return;
+    }
+    case Phase::Gas:
+      if (level_->currentHitIndex == 0 && now - phaseStart_ < giveUpAfter) return;
+      level_->OnPointerUp();
+      engine().virtualInput().SetAxis("Vertical", 0);
+      level_->OnBreakPointerDown();
+      phase_ = Phase::Brake;
+      phaseStart_ = now;
+      return;
+    case Phase::Brake:
+      if (now - phaseStart_ < brakeFor) return;
+      level_->OnBreakPointerUp();
+      HandOver();
+      return;
+    case Phase::Done:
+      return;
+  }
+}
+
+void WallBump::HandOver() {
+  phase_ = Phase::Done;
+  if (auto* autopilot = gameObject().GetComponent<Autopilot>()) autopilot->SetEnabled(true);
+  SetEnabled(false);
+}

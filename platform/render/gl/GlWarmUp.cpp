@@ -1,0 +1,138 @@
+// The GL renderer's warm-up: the work a first draw would otherwise do in the middle of play.
+// A software rasteriser (Mesa's llvmpipe) compiles a program's machine code for each
+// combination of blend, depth and target format the first time a draw uses it, which costs
+// tens of milliseconds each; drivers on phones do the same. So every program is drawn once
+// here in every state the renderer draws it with, on the screen and into a camera target,
+// and every mesh of a scene is uploaded as soon as its object exists, live or not.
+
+#include "core/Matrix4x4.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/gl/GlRenderTarget.h"
+#include "platform/render/gl/GlRenderer.h"
+
+namespace platform {
+namespace {
+
+constexpr int kWarmUpSize = 16;  // (pixels) the patch drawn into; the first frame clears it
+
+/// Turns the renderer's quad (x, z) to face the screen, inside the depth range.
+core::Matrix4x4 FacingQuad() {
+  core::Matrix4x4 m = core::Matrix4x4::Identity();
+  m(1, 1) = 0;
+  m(1, 2) = 0.5f;
+  m(2, 1) = 1;
+  m(2, 2) = 0;
+  m(2, 3) = 0.5f;
+  return m;
+}
+
+}  // namespace
+
+void GlRenderer::WarmUpPrograms() {
+  const GlMeshCache::Entry* quad = meshes_.Get(quad_);
+  if (!quad) return;
+  RenderTexture probe(kWarmUpSize, kWarmUpSize, "WarmUp");
+  GlRenderTarget* target = GlRenderTarget::For(probe);
+  const core::Matrix4x4 identity = core::Matrix4x4::Identity();
+  const core::Matrix4x4 model = FacingQuad();
+  auto drawQuad = [&] { gl::DrawElements(GL_TRIANGLES, quad->indexCount, GL_UNSIGNED_INT, nullptr); };
+  gl::FrontFace(GL_CW);
+  gl::CullFace(GL_BACK);
+  gl::BindVertexArray(quad->vao);
+  for (const GLuint framebuffer : {0u, target ? target->framebuffer() : 0u}) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl::Viewport(0, 0, kWarmUpSize, kWarmUpSize);
+    // The sky: no depth, no blending.
+    gl::Disable(GL_DEPTH_TEST);
+    gl::DepthMask(GL_FALSE);
+    gl::Disable(GL_CULL_FACE);
+    gl::Disable(GL_BLEND);
+    skyProgram_.Use();
+    gl::UniformMatrix4fv(skyScreenToDirection_, 1, GL_FALSE, identity.data());
+    drawQuad();
+    // Opaque meshes.
+    gl::DepthMask(GL_TRUE);
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LESS);
+    gl::Enable(GL_CULL_FACE);
+    for (const MeshProgram& mesh : meshPrograms_) {
+      mesh.program.Use();
+      gl::UniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, identity.data());
+      gl::UniformMatrix4fv(mesh.model, 1, GL_FALSE, model.data());
+      gl::UniformMatrix4fv(mesh.normal, 1, GL_FALSE, identity.data());
+      gl::Uniform4f(mesh.tint, 1, 1, 1, 1);
+      drawQuad();
+    }
+    // Blob shadows: blended, offset, tested but not written.
+    gl::Disable(GL_CULL_FACE);
+    gl::DepthMask(GL_FALSE);
+    gl::Enable(GL_BLEND);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::Enable(GL_POLYGON_OFFSET_FILL);
+    gl::PolygonOffset(-1.0f, -2.0f);
+    gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    blobProgram_.Use();
+    gl::UniformMatrix4fv(blobViewProjection_, 1, GL_FALSE, identity.data());
+    gl::UniformMatrix4fv(blobModel_, 1, GL_FALSE, model.data());
+    drawQuad();
+    gl::Disable(GL_POLYGON_OFFSET_FILL);
+    gl::DepthFunc(GL_LESS);
+    // See-through meshes.
+    gl::Enable(GL_CULL_FACE);
+    for (const MeshProgram& mesh : meshPrograms_) {
+      mesh.program.Use();
+      drawQuad();
+    }
+    gl::Disable(GL_CULL_FACE);
+    // Glows: light adds up.
+    gl::BlendFunc(GL_ONE, GL_ONE);
+    glowProgram_.Use();
+    gl::UniformMatrix4fv(glowProjection_, 1, GL_FALSE, identity.data());
+    gl::Uniform1f(glowSize_, 0.5f);
+    drawQuad();
+  }
+  gl::BindVertexArray(0);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::DepthMask(GL_TRUE);
+  gl::Disable(GL_DEPTH_TEST);
+  // The UI's fills, opaque and see-through, on the screen; the picture from a camera target.
+  gl::Enable(GL_BLEND);
+  gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  ui_.Begin(kWarmUpSize, kWarmUpSize, font_.texture());
+  const float s = kWarmUpSize;
+  for (const float alpha : {1.0f, 0.5f}) {
+    const Color color{1, 1, 1, alpha};
+    ui_.Quad(0, 0, s, s, 0, 0, 1, 1, color, GlUiBatch::Fill::Solid);
+    ui_.Quad(0, 0, s, s, 0, 0, 1, 1, color, GlUiBatch::Fill::Glyph);
+  }
+  if (target) {
+    ui_.SetPicture(target->colorTexture());
+    ui_.Quad(0, 0, s, s, 0, 0, 1, 1, Color{1, 1, 1, 1}, GlUiBatch::Fill::Picture);
+    ui_.Quad(0, 0, s, s, 0, 0, 1, 1, Color{1, 1, 1, 0.5f}, GlUiBatch::Fill::Picture);
+  }
+  ui_.Flush();
+  gl::Disable(GL_BLEND);
+  // The compiles happen now, not in the first frame's queue; and the fence the window waits on
+  // each frame is used once, so its first wait costs nothing later either.
+  GLsync done = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  gl::Flush();
+  (void)gl::ClientWaitSync(done, 0, GL_TIMEOUT_IGNORED);
+  gl::DeleteSync(done);
+}
+
+void GlRenderer::UploadSceneMeshes(Engine& engine) {
+  // Objects come and go with a level's build, a burst of confetti, a removal: only then can a
+  // mesh be new, so the scene is walked only when the count changes.
+  if (engine.objectCount() == objectsSeen_) return;
+  objectsSeen_ = engine.objectCount();
+  for (const auto& object : engine.objects()) {
+    for (const MeshRenderer* renderer : object->GetComponents<MeshRenderer>()) {
+      if (renderer->mesh) (void)meshes_.Get(renderer->mesh);
+    }
+  }
+}
+
+}  // namespace platform
