@@ -13,12 +13,16 @@ shot() {
   echo "docs/$file"
 }
 shot level-start.png --level 25 --frames 60
+shot level-start-portrait.png --level 25 --frames 60 --window 720x1280
 shot reversing.png --level 25 --autopilot --frames 500
 # Backing up to the spot a little later: the parking sensors' arcs (the band of the nearest
 # barrier lit) and the guide lines bending with the steering, in the rear view.
 shot reversing-sensors.png --level 25 --autopilot --frames 600
 shot reversing-sensors-portrait.png --level 25 --autopilot --frames 600 --window 720x1280
-shot level-complete.png --level 25 --autopilot --frames 1900  # after the interstitial has been closed
+# The win panel over the still of the moment, the won coins flying to the counter (after the
+# interstitial has been closed).
+shot level-complete.png --level 25 --autopilot --frames 1900
+shot level-complete-portrait.png --level 25 --autopilot --frames 1900 --window 720x1280
 # Driven hard into the cones of Level 1 twice, then the revive offer declined.
 shot level-failed.png --replay "$here/docs/level-failed.jsonl"
 # The first of those hits, a quarter of a second on: the edges flash and the heart breaks.
