@@ -74,7 +74,7 @@ class Reader {
  private:
   bool Take(void* out, std::size_t bytes) {
     if (size_ - at_ < bytes) return false;
-    std::memcpy(out, data_ + at_, bytes);
+    if (bytes > 0) std::memcpy(out, data_ + at_, bytes);  // an empty list may have no storage
     at_ += bytes;
     return true;
   }
