@@ -21,7 +21,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   # Mesa's software GL driver keeps allocations it never frees and unloads itself at exit,
   # so its leaks cannot be told apart from ours: the drawing tests run without the leak
   # check (every other check stays on), everything else with it.
-  drawing='^Gl[A-Z]|GuiGl|[Ss]creenshot'
+  drawing='^Gl[A-Z]|GlUiFill|GuiGl|[Ss]creenshot'
   ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" -E "$drawing"
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" -R "$drawing"
 else
