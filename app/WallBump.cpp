@@ -13,6 +13,12 @@ void WallBump::OnDisable() { engine().onInputHandled.Remove({this, &WallBump::Fr
 
 void WallBump::Frame() {
   const double now = engine().time().frameTime();
+  if ((phase_ == Phase::Gas || phase_ == Phase::Brake) && !level_) {
+    // The level went under the bump (a fail, a reload): let go and wait for the next car.
+    engine().virtualInput().SetAxis("Vertical", 0);
+    phase_ = Phase::WaitForCar;
+    return;
+  }
   switch (phase_) {
     case Phase::WaitForCar: {
       GameManager* level = GameManager::instance.get();

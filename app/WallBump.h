@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/Ref.h"
 
 class Autopilot;
 class GameManager;
@@ -25,6 +26,6 @@ class WallBump : public platform::Component {
   void HandOver();
 
   Phase phase_ = Phase::WaitForCar;
-  GameManager* level_ = nullptr;
+  platform::Ref<GameManager> level_;  // empty once the level is removed
   double phaseStart_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Screen.h"
+#include "platform/device/DeviceServices.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/RenderWorld.h"
@@ -58,7 +59,9 @@ void PanelStill::Take(platform::Camera& seen) {
   platform::Camera* camera = capture_.get();
   if (!camera) return;
   const platform::Screen& screen = engine().screen();
-  const float scale = std::clamp(resolution, 0.1f, 1.0f);
+  // A device short of memory draws every texture smaller (1 half, 2 quarter); the still too.
+  const int textureLimit = std::clamp(engine().device().globalTextureLimit(), 0, 2);
+  const float scale = std::clamp(resolution, 0.1f, 1.0f) / static_cast<float>(1 << textureLimit);
   const int width = std::max(static_cast<int>(std::lround(static_cast<float>(screen.width) * scale)), 1);
   const int height = std::max(static_cast<int>(std::lround(static_cast<float>(screen.height) * scale)), 1);
   if (!still_ || still_->width() != width || still_->height() != height) {

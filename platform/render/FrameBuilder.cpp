@@ -298,9 +298,16 @@ void FrameBuilder::BuildShadowMap(int size, const Lighting& lighting, RenderFram
   }
   if (!main) return;
 
+  // Casters come from every camera, not only the main one: while a panel's still shows, the
+  // screen draws only effects and the still's own camera sees the course from the same place.
+  std::vector<bool> picked(frame.opaque.size(), false);
+  for (const RenderFrame::CameraPass& pass : frame.cameras) {
+    for (const std::uint32_t i : pass.opaque) picked[i] = true;
+  }
   std::vector<Bounds> boxes;
   std::vector<std::uint32_t> candidates;
-  for (const std::uint32_t i : main->opaque) {
+  for (std::uint32_t i = 0; i < frame.opaque.size(); ++i) {
+    if (!picked[i]) continue;
     const RenderFrame::MeshDraw& draw = frame.opaque[i];
     if (!draw.renderer->castShadows) continue;
     const Bounds& b = draw.renderer->mesh->bounds;

@@ -83,7 +83,7 @@ class SdlWindow {
   void* context_ = nullptr;  // SDL_GLContext
   bool gles_ = false;
   int samples_ = 0;
-  GlFramesInFlight framesInFlight_{1};
+  GlFramesInFlight framesInFlight_;
   bool firstFrameDrawn_ = false;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/Mesh.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Layers.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
@@ -747,4 +748,26 @@ TEST_F(FrameFixture, TheShadowMapHoldsItsCastersAndItsTexelGridStillWhileTheCame
   }
   EXPECT_TRUE(moved) << "the map follows the camera along the wall";
   (void)camera;
+}
+
+TEST_F(FrameFixture, CastersSeenOnlyByACameraIntoATextureStillCastIntoTheMap) {
+  // A panel's still: the screen draws only effects while a camera at its place draws the
+  // course into a texture; the course's shadows must be in that picture.
+  AddGround();
+  GameObject *eye, *stillEye;
+  Camera& screen = AddCamera("main", 0, eye);
+  eye->transform().SetPosition({0, 6, -10});
+  eye->transform().SetEulerAngles({30, 0, 0});
+  screen.cullingMask = 1 << platform::Layers::kTransparentFX;
+  Camera& still = AddCamera("still", 0, stillEye);
+  stillEye->transform().SetPosition({0, 6, -10});
+  stillEye->transform().SetEulerAngles({30, 0, 0});
+  still.targetTexture = std::make_shared<platform::RenderTexture>(128, 72, "PanelStill");
+  const MeshRenderer& car = AddBody("car", {0, 0, 0});
+
+  world.RunFrame();
+  const platform::RenderFrame& frame = renderer.lastFrame();
+  ASSERT_TRUE(frame.shadowMap.on);
+  ASSERT_EQ(frame.shadowMap.casters.size(), 1u);
+  EXPECT_EQ(frame.opaque[frame.shadowMap.casters[0]].renderer, &car);
 }

@@ -17,7 +17,7 @@ namespace platform {
 /// left alone.
 class GlFramesInFlight {
  public:
-  static constexpr int kDefaultLimit = 2;
+  static constexpr int kDefaultLimit = 1;  // as a double-buffered swap chain
 
   explicit GlFramesInFlight(int limit = kDefaultLimit);
   GlFramesInFlight(const GlFramesInFlight&) = delete;
