@@ -25,8 +25,6 @@ using core::Matrix4x4;
 using core::Vector3;
 
 constexpr int kPruneEveryFrames = 600;
-constexpr int kPictureUnit = 0;              // the mesh's texture
-constexpr int kShadowUnit = 1;               // the sun's shadow map
 constexpr float kShadowOffsetTexels = 1.5f;  // how far off its surface a point reads the map
 
 Matrix4x4 NormalMatrix(const Matrix4x4& model) { return model.inverse().transpose(); }
@@ -122,15 +120,8 @@ void GlRenderer::Render(Engine& engine, float interpolationAlpha) {
   drawn_.frames = stats_.frames + 1;
   glDrawCalls_ = 0;
   // The device's texture limit can change while the game runs (the boot scene sets it).
-  const int textureLimit = engine.device().globalTextureLimit();
-  font_.SetTextureLimit(textureLimit);
-  textures_.SetTextureLimit(textureLimit);
-  // The map is made (or remade smaller) before the frame is built, so a driver that
-  // refuses it turns this very frame to blob shadows.
-  const int mapSize = ShadowQuality::MapSize(textureLimit);
-  if (mapSize == 0) shadowMap_.Release();  // a device short of memory gets it back
-  builder_.shadowMapSupported = mapSize > 0 && shadowMap_.Prepare(mapSize);
-  UploadSceneMeshes(engine);
+  builder_.shadowMapSupported = FollowTextureLimit(engine.device().globalTextureLimit());
+  UploadScene(engine);
   builder_.Build(engine, interpolationAlpha, lighting, frame_);
   auto entriesOf = [this](const std::vector<RenderFrame::MeshDraw>& draws, std::vector<const GlMeshCache::Entry*>& out,
                           std::vector<GLuint>& pictures) {
@@ -196,6 +187,16 @@ void GlRenderer::Render(Engine& engine, float interpolationAlpha) {
     textures_.Prune();
   }
   stats_ = drawn_;
+}
+
+bool GlRenderer::FollowTextureLimit(int textureLimit) {
+  font_.SetTextureLimit(textureLimit);
+  textures_.SetTextureLimit(textureLimit);
+  // The map is made (or remade smaller) before the frame is built, so a driver that
+  // refuses it turns this very frame to blob shadows.
+  const int mapSize = ShadowQuality::MapSize(textureLimit);
+  if (mapSize == 0) shadowMap_.Release();  // a device short of memory gets it back
+  return mapSize > 0 && shadowMap_.Prepare(mapSize);
 }
 
 void GlRenderer::DrawMeshes(const std::vector<RenderFrame::MeshDraw>& draws,
