@@ -25,7 +25,6 @@ using core::Matrix4x4;
 using core::Vector3;
 
 constexpr int kPruneEveryFrames = 600;
-constexpr float kShadowOffsetTexels = 1.5f;  // how far off its surface a point reads the map
 
 Matrix4x4 NormalMatrix(const Matrix4x4& model) { return model.inverse().transpose(); }
 
@@ -178,7 +177,8 @@ void GlRenderer::Render(Engine& engine, float interpolationAlpha) {
   gl::Disable(GL_BLEND);
   if (ui_.capture) {
     ui_.capture = nullptr;
-    dumpError_ = GlFrameDump::Write(dumpFile_, frame_, lighting, screen.width, screen.height, font_, flushed);
+    dumpError_ =
+        GlFrameDump::Write(dumpFile_, frame_, lighting, screen.width, screen.height, font_, textures_, flushed);
     dumpFile_.clear();
   }
 
@@ -285,7 +285,7 @@ void GlRenderer::DrawCamera(const RenderFrame::CameraPass& pass) {
     gl::Uniform2f(mesh.fogRange, fogStart, fogScale);
     if (map.on) {
       gl::UniformMatrix4fv(mesh.shadowViewProjection, 1, GL_FALSE, map.viewProjection.data());
-      gl::Uniform1f(mesh.shadowOffset, map.texel * kShadowOffsetTexels);
+      gl::Uniform1f(mesh.shadowOffset, map.texel * GlShadowMap::kReadOffsetTexels);
     }
   }
   DrawMeshes(frame_.opaque, opaqueEntries_, opaqueTextures_, pass.opaque);
