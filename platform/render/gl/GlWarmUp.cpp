@@ -181,6 +181,27 @@ void GlRenderer::PrepareScene(Engine& engine) {
   (void)FollowTextureLimit(engine.device().globalTextureLimit());
   objectsSeen_ = std::numeric_limits<std::size_t>::max();
   UploadScene(engine);
+  // A software driver's memory for a target is first written by its first clear, page by
+  // page; done here, the win's still and the sun's map cost nothing more in play.
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::DepthMask(GL_TRUE);
+  gl::ClearColor(0, 0, 0, 1);
+  for (const auto& object : engine.objects()) {
+    for (const Camera* camera : object->GetComponents<Camera>()) {
+      if (!camera->targetTexture) continue;
+      if (const GlRenderTarget* target = GlRenderTarget::Existing(*camera->targetTexture)) {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, target->framebuffer());
+        gl::Viewport(0, 0, camera->targetTexture->width(), camera->targetTexture->height());
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      }
+    }
+  }
+  if (shadowMap_.size() > 0) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, shadowMap_.framebuffer());
+    gl::Viewport(0, 0, shadowMap_.size(), shadowMap_.size());
+    gl::Clear(GL_DEPTH_BUFFER_BIT);
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   WarmUpPrograms();
 }
 
