@@ -78,13 +78,14 @@ FrameDumpCapture::Captured FrameDumpCapture::Of(const RenderFrame& frame, const 
     return static_cast<std::int32_t>(known - captured.targets.begin());
   };
   const RenderFrame::ShadowMap& map = frame.shadowMap;
-  auto drawsOf = [&](const std::vector<RenderFrame::MeshDraw>& draws, const std::vector<std::uint32_t>& picked) {
+  auto drawsOf = [&](const std::vector<RenderFrame::MeshDraw>& draws, const std::vector<std::uint32_t>& picked,
+                     bool readsMap) {
     std::vector<FrameDump::MeshDraw> out;
     out.reserve(picked.size());
     for (const std::uint32_t i : picked) {
       const RenderFrame::MeshDraw& draw = draws[i];
       out.push_back({meshOf(draw), MatrixOf(draw.model), MatrixOf(draw.model.inverse().transpose()), RgbaOf(draw.tint),
-                     textureOf(draw.texture), map.on && draw.inShadowMap ? 1u : 0u});
+                     textureOf(draw.texture), readsMap && draw.inShadowMap ? 1u : 0u});
     }
     return out;
   };
@@ -109,12 +110,13 @@ FrameDumpCapture::Captured FrameDumpCapture::Of(const RenderFrame& frame, const 
     camera.eye = RgbOf(pass.eye);
     camera.view = MatrixOf(pass.view);
     camera.projection = MatrixOf(pass.projection);
-    camera.opaque = drawsOf(frame.opaque, pass.opaque);
+    const bool readsMap = map.on && pass.receivesShadows;
+    camera.opaque = drawsOf(frame.opaque, pass.opaque, readsMap);
     // Blob shadows stand in for the map only where it is off.
     for (const std::uint32_t i : pass.shadows) {
       if (!map.on) camera.shadows.push_back({MatrixOf(frame.shadows[i].model), frame.shadows[i].strength});
     }
-    camera.transparent = drawsOf(frame.transparent, pass.transparent);
+    camera.transparent = drawsOf(frame.transparent, pass.transparent, readsMap);
     for (const RenderFrame::GlowSprite& glow : pass.glows) {
       camera.glows.push_back({RgbOf(glow.centre), glow.size, RgbaOf(glow.color)});
     }

@@ -283,6 +283,9 @@ TEST_F(GlFrameDumpTest, HoldsTheSunsMapTheTexturesAsUploadedAndTheBackdrop) {
   auto& camera = engine.CreateObject("Main").AddComponent<platform::Camera>();
   auto still = std::make_shared<platform::RenderTexture>(32, 16, "Still");
   camera.backgroundTexture = still;
+  auto& rear = engine.CreateObject("Rear").AddComponent<platform::Camera>();
+  rear.targetTexture = std::make_shared<platform::RenderTexture>(32, 16, "RearView");
+  rear.receiveShadows = false;
 
   const std::filesystem::path file = TempFile("outdoors.frame");
   renderer->DumpNextFrame(file);
@@ -301,8 +304,11 @@ TEST_F(GlFrameDumpTest, HoldsTheSunsMapTheTexturesAsUploadedAndTheBackdrop) {
   EXPECT_EQ(dump.textures[0].width, 4) << "at the size it went up under the limit";
   EXPECT_EQ(dump.textures[0].pixels.size(), 4u * 4u * 4u);
   EXPECT_EQ(dump.textures[0].pixels[0], 200);
-  ASSERT_EQ(dump.cameras.size(), 1u);
-  const FrameDump::Camera& main = dump.cameras[0];
+  ASSERT_EQ(dump.cameras.size(), 2u);
+  for (const FrameDump::MeshDraw& draw : dump.cameras[0].opaque) {
+    EXPECT_EQ(draw.shadowed, 0u) << "the rear view does without the sun's shade";
+  }
+  const FrameDump::Camera& main = dump.cameras[1];
   ASSERT_EQ(main.opaque.size(), 3u);
   int textured = 0, shadowed = 0;
   for (const FrameDump::MeshDraw& draw : main.opaque) {

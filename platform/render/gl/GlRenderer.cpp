@@ -201,7 +201,7 @@ bool GlRenderer::FollowTextureLimit(int textureLimit) {
 
 void GlRenderer::DrawMeshes(const std::vector<RenderFrame::MeshDraw>& draws,
                             const std::vector<const GlMeshCache::Entry*>& entries, const std::vector<GLuint>& textures,
-                            const std::vector<std::uint32_t>& picked) {
+                            const std::vector<std::uint32_t>& picked, bool readsShadowMap) {
   GLuint bound = 0;
   int inUse = -1;
   gl::ActiveTexture(GL_TEXTURE0 + kPictureUnit);
@@ -209,7 +209,7 @@ void GlRenderer::DrawMeshes(const std::vector<RenderFrame::MeshDraw>& draws,
     const GlMeshCache::Entry* entry = entries[i];
     if (!entry) continue;
     const RenderFrame::MeshDraw& draw = draws[i];
-    const int variant = (textures[i] ? kTextured : 0) | (frame_.shadowMap.on && draw.inShadowMap ? kShadowed : 0);
+    const int variant = (textures[i] ? kTextured : 0) | (readsShadowMap && draw.inShadowMap ? kShadowed : 0);
     const MeshProgram& mesh = meshPrograms_[variant];
     if (variant != inUse) {
       inUse = variant;
@@ -288,7 +288,8 @@ void GlRenderer::DrawCamera(const RenderFrame::CameraPass& pass) {
       gl::Uniform1f(mesh.shadowOffset, map.texel * GlShadowMap::kReadOffsetTexels);
     }
   }
-  DrawMeshes(frame_.opaque, opaqueEntries_, opaqueTextures_, pass.opaque);
+  const bool readsShadowMap = map.on && pass.receivesShadows;
+  DrawMeshes(frame_.opaque, opaqueEntries_, opaqueTextures_, pass.opaque, readsShadowMap);
 
   // Shadows and glows: see-through, tested against the scene but never hiding it.
   gl::Disable(GL_CULL_FACE);
@@ -318,7 +319,7 @@ void GlRenderer::DrawCamera(const RenderFrame::CameraPass& pass) {
   if (!frame_.transparent.empty()) {
     gl::Enable(GL_CULL_FACE);
     gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    DrawMeshes(frame_.transparent, transparentEntries_, transparentTextures_, pass.transparent);
+    DrawMeshes(frame_.transparent, transparentEntries_, transparentTextures_, pass.transparent, readsShadowMap);
     gl::Disable(GL_CULL_FACE);
   }
 

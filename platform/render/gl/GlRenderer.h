@@ -92,7 +92,7 @@ class GlRenderer final : public Renderer {
   /// Draws the meshes a camera picked from one of the frame's lists.
   void DrawMeshes(const std::vector<RenderFrame::MeshDraw>& draws,
                   const std::vector<const GlMeshCache::Entry*>& entries, const std::vector<GLuint>& textures,
-                  const std::vector<std::uint32_t>& picked);
+                  const std::vector<std::uint32_t>& picked, bool readsShadowMap);
 
   /// One variant of the mesh shader and where its uniforms are.
   struct MeshProgram {
