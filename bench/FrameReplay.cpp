@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/render/gl/GlShaders.h"
+#include "platform/render/gl/GlShadowMap.h"
 #include "platform/render/gl/GlUiShaders.h"
 
 namespace baseline {
@@ -16,6 +17,9 @@ using Matrix = FrameDump::Matrix;
 // Put before every source, as the game's program builder does on desktop GL.
 constexpr const char* kVersion = "#version 330 core\n";
 constexpr std::size_t kUiFloatsPerVertex = 8;
+constexpr int kPictureUnit = 0;                   // the game's texture units: a mesh's texture
+constexpr int kShadowUnit = 1;                    // and the sun's map
+constexpr GLenum kTextureMaxAnisotropy = 0x84FE;  // EXT_texture_filter_anisotropic
 
 Matrix Multiply(const Matrix& a, const Matrix& b) {
   Matrix r{};
@@ -98,9 +102,15 @@ FrameReplay::~FrameReplay() {
     gl::DeleteRenderbuffers(1, &t.depth);
   }
   if (font_) gl::DeleteTextures(1, &font_);
+  for (GLuint& texture : textures_) gl::DeleteTextures(1, &texture);
+  if (sunFramebuffer_) gl::DeleteFramebuffers(1, &sunFramebuffer_);
+  if (sunDepth_) gl::DeleteTextures(1, &sunDepth_);
   if (uiBuffer_) gl::DeleteBuffers(1, &uiBuffer_);
   if (uiVao_) gl::DeleteVertexArrays(1, &uiVao_);
-  for (GLuint id : {mesh_.id, blob_.id, glow_.id, sky_.id, ui_[0].id, ui_[1].id, ui_[2].id}) {
+  for (const MeshProgram& mesh : mesh_) {
+    if (mesh.id) gl::DeleteProgram(mesh.id);
+  }
+  for (GLuint id : {caster_.id, blob_.id, glow_.id, sky_.id, ui_[0].id, ui_[1].id, ui_[2].id}) {
     if (id) gl::DeleteProgram(id);
   }
 }
@@ -110,18 +120,34 @@ bool FrameReplay::BuildPrograms(std::string& error) {
   auto link = [&](const char* vertex, const char* fragment) {
     return LinkProgram(std::string(kVersion) + vertex, std::string(kVersion) + fragment, error);
   };
-  if (!(mesh_.id = link(shaders::kMeshVertex, shaders::kMeshFragment))) return false;
   auto at = [](GLuint program, const char* name) { return gl::GetUniformLocation(program, name); };
-  mesh_.model = at(mesh_.id, "uModel");
-  mesh_.normal = at(mesh_.id, "uNormal");
-  mesh_.viewProjection = at(mesh_.id, "uViewProjection");
-  mesh_.tint = at(mesh_.id, "uTint");
-  mesh_.towardsSun = at(mesh_.id, "uTowardsSun");
-  mesh_.sun = at(mesh_.id, "uSun");
-  mesh_.ambient = at(mesh_.id, "uAmbient");
-  mesh_.eye = at(mesh_.id, "uEye");
-  mesh_.fogColor = at(mesh_.id, "uFogColor");
-  mesh_.fogRange = at(mesh_.id, "uFogRange");
+  for (int variant = 0; variant < 4; ++variant) {
+    // Built as the game builds them: the variant's defines right after the version.
+    const std::string defines = std::string(variant & kTextured ? "#define TEXTURED\n" : "") +
+                                (variant & kShadowed ? "#define SHADOWED\n" : "");
+    MeshProgram& mesh = mesh_[static_cast<std::size_t>(variant)];
+    mesh.id =
+        LinkProgram(kVersion + defines + shaders::kMeshVertex, kVersion + defines + shaders::kMeshFragment, error);
+    if (!mesh.id) return false;
+    mesh.model = at(mesh.id, "uModel");
+    mesh.normal = at(mesh.id, "uNormal");
+    mesh.viewProjection = at(mesh.id, "uViewProjection");
+    mesh.tint = at(mesh.id, "uTint");
+    mesh.towardsSun = at(mesh.id, "uTowardsSun");
+    mesh.sun = at(mesh.id, "uSun");
+    mesh.ambient = at(mesh.id, "uAmbient");
+    mesh.eye = at(mesh.id, "uEye");
+    mesh.fogColor = at(mesh.id, "uFogColor");
+    mesh.fogRange = at(mesh.id, "uFogRange");
+    mesh.shadowViewProjection = at(mesh.id, "uShadowViewProjection");
+    mesh.shadowOffset = at(mesh.id, "uShadowOffset");
+    gl::UseProgram(mesh.id);
+    gl::Uniform1i(at(mesh.id, "uTexture"), kPictureUnit);
+    gl::Uniform1i(at(mesh.id, "uShadowMap"), kShadowUnit);
+  }
+  if (!(caster_.id = link(shaders::kShadowVertex, shaders::kShadowFragment))) return false;
+  caster_.model = at(caster_.id, "uModel");
+  caster_.viewProjection = at(caster_.id, "uViewProjection");
   if (!(blob_.id = link(shaders::kBlobVertex, shaders::kBlobFragment))) return false;
   blob_.model = at(blob_.id, "uModel");
   blob_.viewProjection = at(blob_.id, "uViewProjection");
@@ -165,9 +191,9 @@ FrameReplay::Buffers FrameReplay::Upload(const FrameDump::Mesh& mesh) {
   gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
   const auto stride = static_cast<GLsizei>(mesh.floatsPerVertex * sizeof(float));
-  const int sizes[3] = {3, 3, 4};  // position, normal, colour
+  const int sizes[4] = {3, 3, 4, 2};  // position, normal, colour, texture coordinate
   std::size_t offset = 0;
-  for (GLuint attribute = 0; attribute < 3; ++attribute) {
+  for (GLuint attribute = 0; attribute < 4; ++attribute) {
     gl::EnableVertexAttribArray(attribute);
     gl::VertexAttribPointer(attribute, sizes[attribute], GL_FLOAT, GL_FALSE, stride,
                             reinterpret_cast<const void*>(offset * sizeof(float)));
@@ -184,7 +210,7 @@ bool FrameReplay::Load(FrameDump dump, std::string& error) {
   // The footprint of the sky, shadows and glows: the renderer's -1..1 square on x and z.
   FrameDump::Mesh quad;
   for (const std::array<float, 2> corner : {std::array<float, 2>{-1, -1}, {-1, 1}, {1, 1}, {1, -1}}) {
-    quad.vertices.insert(quad.vertices.end(), {corner[0], 0, corner[1], 0, 1, 0, 1, 1, 1, 1});
+    quad.vertices.insert(quad.vertices.end(), {corner[0], 0, corner[1], 0, 1, 0, 1, 1, 1, 1, 0, 0});
   }
   quad.indices = {0, 1, 2, 0, 2, 3};
   quad_ = Upload(quad);
@@ -210,6 +236,22 @@ bool FrameReplay::Load(FrameDump dump, std::string& error) {
     }
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   }
+  // The mesh textures as the game uploads them: mip-mapped, repeating, read trilinearly.
+  for (const FrameDump::Texture& t : dump_.textures) {
+    GLuint& texture = textures_.emplace_back();
+    gl::GenTextures(1, &texture);
+    gl::BindTexture(GL_TEXTURE_2D, texture);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl::GenerateMipmap(GL_TEXTURE_2D);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    if (t.anisotropy > 1.0f) gl::TexParameterf(GL_TEXTURE_2D, kTextureMaxAnisotropy, t.anisotropy);
+  }
+  if (dump_.sunMap.on && !MakeSunMap(error)) return false;
   // The glyph atlas: its size and sampling as the game uploads it; what the letters look like
   // costs nothing to sample.
   if (dump_.fontWidth > 0 && dump_.fontHeight > 0) {
@@ -248,8 +290,61 @@ bool FrameReplay::Load(FrameDump dump, std::string& error) {
   return true;
 }
 
+bool FrameReplay::MakeSunMap(std::string& error) {
+  const int size = dump_.sunMap.size;
+  gl::GenTextures(1, &sunDepth_);
+  gl::BindTexture(GL_TEXTURE_2D, sunDepth_);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  gl::BindTexture(GL_TEXTURE_2D, 0);
+  gl::GenFramebuffers(1, &sunFramebuffer_);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, sunFramebuffer_);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, sunDepth_, 0);
+  const GLenum none = GL_NONE;
+  gl::DrawBuffers(1, &none);
+  gl::ReadBuffer(GL_NONE);
+  const bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) error = "the driver refuses a " + std::to_string(size) + "x" + std::to_string(size) + " depth map";
+  return complete;
+}
+
+void FrameReplay::DrawSunMap() {
+  const FrameDump::SunMap& map = dump_.sunMap;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, sunFramebuffer_);
+  gl::Viewport(0, 0, map.size, map.size);
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::Disable(GL_BLEND);
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LESS);
+  gl::DepthMask(GL_TRUE);
+  gl::Clear(GL_DEPTH_BUFFER_BIT);
+  gl::Enable(GL_CULL_FACE);
+  gl::Enable(GL_POLYGON_OFFSET_FILL);
+  gl::PolygonOffset(1.5f, 2.0f);
+  gl::UseProgram(caster_.id);
+  gl::UniformMatrix4fv(caster_.viewProjection, 1, GL_FALSE, map.viewProjection.data());
+  for (const FrameDump::SunMap::Caster& caster : map.casters) {
+    const Buffers& b = meshes_[caster.mesh];
+    gl::UniformMatrix4fv(caster_.model, 1, GL_FALSE, caster.model.data());
+    gl::BindVertexArray(b.vao);
+    gl::DrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
+  }
+  gl::BindVertexArray(0);
+  gl::Disable(GL_POLYGON_OFFSET_FILL);
+}
+
 void FrameReplay::Draw() {
   drawCalls_ = 0;
+  gl::FrontFace(GL_CW);
+  gl::CullFace(GL_BACK);
+  if (dump_.sunMap.on) DrawSunMap();
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   gl::Viewport(0, 0, dump_.screenWidth, dump_.screenHeight);
   gl::Disable(GL_SCISSOR_TEST);
@@ -263,11 +358,25 @@ void FrameReplay::Draw() {
 }
 
 void FrameReplay::DrawMeshes(const std::vector<FrameDump::MeshDraw>& draws) {
+  int inUse = -1;
+  GLuint bound = 0;
+  gl::ActiveTexture(GL_TEXTURE0 + kPictureUnit);
   for (const FrameDump::MeshDraw& draw : draws) {
     const Buffers& b = meshes_[draw.mesh];
-    gl::UniformMatrix4fv(mesh_.model, 1, GL_FALSE, draw.model.data());
-    gl::UniformMatrix4fv(mesh_.normal, 1, GL_FALSE, draw.normal.data());
-    gl::Uniform4f(mesh_.tint, draw.tint[0], draw.tint[1], draw.tint[2], draw.tint[3]);
+    const GLuint texture = draw.texture >= 0 ? textures_[static_cast<std::size_t>(draw.texture)] : 0;
+    const int variant = (texture ? kTextured : 0) | (dump_.sunMap.on && draw.shadowed ? kShadowed : 0);
+    const MeshProgram& mesh = mesh_[static_cast<std::size_t>(variant)];
+    if (variant != inUse) {
+      inUse = variant;
+      gl::UseProgram(mesh.id);
+    }
+    if (texture && texture != bound) {
+      bound = texture;
+      gl::BindTexture(GL_TEXTURE_2D, bound);
+    }
+    gl::UniformMatrix4fv(mesh.model, 1, GL_FALSE, draw.model.data());
+    gl::UniformMatrix4fv(mesh.normal, 1, GL_FALSE, draw.normal.data());
+    gl::Uniform4f(mesh.tint, draw.tint[0], draw.tint[1], draw.tint[2], draw.tint[3]);
     gl::BindVertexArray(b.vao);
     gl::DrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
@@ -310,7 +419,11 @@ void FrameReplay::DrawCamera(const FrameDump::Camera& camera) {
 
   const Matrix viewProjection = Multiply(camera.projection, camera.view);
   const FrameDump::Sky& sky = dump_.sky;
-  if (sky.on) DrawSky(camera);
+  if (camera.backdrop >= 0) {
+    DrawBackdrop(camera);
+  } else if (sky.on) {
+    DrawSky(camera);
+  }
   const float fogStart = sky.on ? sky.fogStart : 0.0f;
   const float fogScale = sky.on ? 1.0f / (sky.fogEnd - sky.fogStart) : 0.0f;
   const FrameDump::Light& light = dump_.light;
@@ -319,14 +432,25 @@ void FrameReplay::DrawCamera(const FrameDump::Camera& camera) {
   gl::DepthFunc(GL_LESS);
   gl::Enable(GL_CULL_FACE);
   gl::Disable(GL_BLEND);
-  gl::UseProgram(mesh_.id);
-  gl::UniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, viewProjection.data());
-  gl::Uniform3f(mesh_.towardsSun, light.towardsSun[0], light.towardsSun[1], light.towardsSun[2]);
-  gl::Uniform3f(mesh_.sun, light.sun[0], light.sun[1], light.sun[2]);
-  gl::Uniform3f(mesh_.ambient, light.ambient[0], light.ambient[1], light.ambient[2]);
-  gl::Uniform3f(mesh_.eye, camera.eye[0], camera.eye[1], camera.eye[2]);
-  gl::Uniform3f(mesh_.fogColor, sky.horizon[0], sky.horizon[1], sky.horizon[2]);
-  gl::Uniform2f(mesh_.fogRange, fogStart, fogScale);
+  const FrameDump::SunMap& map = dump_.sunMap;
+  if (map.on) {
+    gl::ActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    gl::BindTexture(GL_TEXTURE_2D, sunDepth_);
+  }
+  for (const MeshProgram& mesh : mesh_) {
+    gl::UseProgram(mesh.id);
+    gl::UniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, viewProjection.data());
+    gl::Uniform3f(mesh.towardsSun, light.towardsSun[0], light.towardsSun[1], light.towardsSun[2]);
+    gl::Uniform3f(mesh.sun, light.sun[0], light.sun[1], light.sun[2]);
+    gl::Uniform3f(mesh.ambient, light.ambient[0], light.ambient[1], light.ambient[2]);
+    gl::Uniform3f(mesh.eye, camera.eye[0], camera.eye[1], camera.eye[2]);
+    gl::Uniform3f(mesh.fogColor, sky.horizon[0], sky.horizon[1], sky.horizon[2]);
+    gl::Uniform2f(mesh.fogRange, fogStart, fogScale);
+    if (map.on) {
+      gl::UniformMatrix4fv(mesh.shadowViewProjection, 1, GL_FALSE, map.viewProjection.data());
+      gl::Uniform1f(mesh.shadowOffset, map.texel * platform::GlShadowMap::kReadOffsetTexels);
+    }
+  }
   DrawMeshes(camera.opaque);
 
   gl::Disable(GL_CULL_FACE);
@@ -354,7 +478,6 @@ void FrameReplay::DrawCamera(const FrameDump::Camera& camera) {
   if (anyTransparent_) {
     gl::Enable(GL_CULL_FACE);
     gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    gl::UseProgram(mesh_.id);
     DrawMeshes(camera.transparent);
     gl::Disable(GL_CULL_FACE);
   }
@@ -373,6 +496,51 @@ void FrameReplay::DrawCamera(const FrameDump::Camera& camera) {
   gl::BindVertexArray(0);
   gl::DepthMask(GL_TRUE);
   gl::Disable(GL_BLEND);
+  gl::ActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  gl::BindTexture(GL_TEXTURE_2D, 0);
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindTexture(GL_TEXTURE_2D, 0);
+}
+
+void FrameReplay::DrawBackdrop(const FrameDump::Camera& camera) {
+  // Covers the viewport keeping the still's shape, as the game's backdrop does.
+  const FrameDump::Target& still = dump_.targets[static_cast<std::size_t>(camera.backdrop)];
+  const float viewport = static_cast<float>(camera.width) / static_cast<float>(camera.height);
+  const float aspect = static_cast<float>(still.width) / static_cast<float>(still.height);
+  float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+  if (viewport > aspect) {
+    v0 = (1 - aspect / viewport) * 0.5f;
+    v1 = 1 - v0;
+  } else {
+    u0 = (1 - viewport / aspect) * 0.5f;
+    u1 = 1 - u0;
+  }
+  const float w = static_cast<float>(camera.width), h = static_cast<float>(camera.height);
+  const float quad[6][kUiFloatsPerVertex] = {{0, 0, u0, v0, 1, 1, 1, 1}, {0, h, u0, v1, 1, 1, 1, 1},
+                                             {w, h, u1, v1, 1, 1, 1, 1}, {0, 0, u0, v0, 1, 1, 1, 1},
+                                             {w, h, u1, v1, 1, 1, 1, 1}, {w, 0, u1, v0, 1, 1, 1, 1}};
+  gl::Disable(GL_DEPTH_TEST);
+  gl::DepthMask(GL_FALSE);
+  gl::Disable(GL_CULL_FACE);
+  gl::Disable(GL_BLEND);  // an opaque run
+  const UiProgram& picture = ui_[2];
+  gl::UseProgram(picture.id);
+  const Matrix projection = Ortho(w, h);
+  gl::UniformMatrix4fv(picture.projection, 1, GL_FALSE, projection.data());
+  gl::BindVertexArray(uiVao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
+  if (uiCapacity_ < 6) {
+    uiCapacity_ = 64;
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity_ * kUiFloatsPerVertex * sizeof(float)), nullptr,
+                   GL_STREAM_DRAW);
+  }
+  gl::BufferSubData(GL_ARRAY_BUFFER, 0, sizeof quad, quad);
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindTexture(GL_TEXTURE_2D, targets_[static_cast<std::size_t>(camera.backdrop)].color);
+  gl::DrawArrays(GL_TRIANGLES, 0, 6);
+  ++drawCalls_;
+  gl::BindVertexArray(0);
+  gl::DepthMask(GL_TRUE);
 }
 
 void FrameReplay::DrawUi() {

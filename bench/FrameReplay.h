@@ -41,7 +41,11 @@ class FrameReplay {
   struct MeshProgram {
     GLuint id = 0;
     GLint model = -1, normal = -1, viewProjection = -1, tint = -1, towardsSun = -1, sun = -1, ambient = -1, eye = -1,
-          fogColor = -1, fogRange = -1;
+          fogColor = -1, fogRange = -1, shadowViewProjection = -1, shadowOffset = -1;
+  };
+  struct CasterProgram {
+    GLuint id = 0;
+    GLint model = -1, viewProjection = -1;
   };
   struct BlobProgram {
     GLuint id = 0;
@@ -65,10 +69,18 @@ class FrameReplay {
   void DrawCamera(const platform::FrameDump::Camera& camera);
   void DrawSky(const platform::FrameDump::Camera& camera);
   void DrawMeshes(const std::vector<platform::FrameDump::MeshDraw>& draws);
+  /// The casters' depth seen from the sun, before the screen is cleared, as the game does.
+  void DrawSunMap();
+  /// The still a camera shows in place of the sky, covering its viewport.
+  void DrawBackdrop(const platform::FrameDump::Camera& camera);
+  [[nodiscard]] bool MakeSunMap(std::string& error);
   void DrawUi();
 
   platform::FrameDump dump_;
-  MeshProgram mesh_;
+  static constexpr int kTextured = 1;  // the game's variant bits
+  static constexpr int kShadowed = 2;
+  std::array<MeshProgram, 4> mesh_;
+  CasterProgram caster_;
   BlobProgram blob_;
   GlowProgram glow_;
   SkyProgram sky_;
@@ -76,6 +88,8 @@ class FrameReplay {
   std::vector<Buffers> meshes_;
   Buffers quad_;
   std::vector<Target> targets_;
+  std::vector<GLuint> textures_;
+  GLuint sunFramebuffer_ = 0, sunDepth_ = 0;
   GLuint font_ = 0;
   GLuint uiVao_ = 0, uiBuffer_ = 0;
   std::size_t uiCapacity_ = 0;  // vertices

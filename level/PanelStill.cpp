@@ -18,6 +18,10 @@ void PanelStill::Awake() {
   auto& camera = holder.AddComponent<platform::Camera>();
   camera.SetEnabled(false);
   capture_ = &camera;
+  // Made with the level, so the renderer makes its target at load and not in the frame
+  // the panel shows.
+  const platform::Screen& screen = engine().screen();
+  camera.targetTexture = still_ = MakeStill(screen.width, screen.height);
 }
 
 void PanelStill::PanelShown() {
@@ -46,6 +50,24 @@ void PanelStill::LateUpdate() {
   camera->transform().SetParent(&transform(), false);
 }
 
+PanelStill::Shape PanelStill::ShapeFor(int screenWidth, int screenHeight) const {
+  // A device short of memory draws every texture smaller (1 half, 2 quarter); the still too.
+  const int textureLimit = std::clamp(engine().device().globalTextureLimit(), 0, 2);
+  const float scale = std::clamp(resolution, 0.1f, 1.0f) / static_cast<float>(1 << textureLimit);
+  return {std::max(static_cast<int>(std::lround(static_cast<float>(screenWidth) * scale)), 1),
+          std::max(static_cast<int>(std::lround(static_cast<float>(screenHeight) * scale)), 1)};
+}
+
+bool PanelStill::FitsScreen(const platform::RenderTexture& still, int screenWidth, int screenHeight) const {
+  const Shape shape = ShapeFor(screenWidth, screenHeight);
+  return still.width() == shape.width && still.height() == shape.height;
+}
+
+std::shared_ptr<platform::RenderTexture> PanelStill::MakeStill(int screenWidth, int screenHeight) const {
+  const Shape shape = ShapeFor(screenWidth, screenHeight);
+  return std::make_shared<platform::RenderTexture>(shape.width, shape.height, "PanelStill");
+}
+
 platform::Camera* PanelStill::ScreenCamera() const {
   // The one drawn last on the screen is the one the player sees.
   platform::Camera* top = nullptr;
@@ -59,14 +81,9 @@ void PanelStill::Take(platform::Camera& seen) {
   platform::Camera* camera = capture_.get();
   if (!camera) return;
   const platform::Screen& screen = engine().screen();
-  // A device short of memory draws every texture smaller (1 half, 2 quarter); the still too.
-  const int textureLimit = std::clamp(engine().device().globalTextureLimit(), 0, 2);
-  const float scale = std::clamp(resolution, 0.1f, 1.0f) / static_cast<float>(1 << textureLimit);
-  const int width = std::max(static_cast<int>(std::lround(static_cast<float>(screen.width) * scale)), 1);
-  const int height = std::max(static_cast<int>(std::lround(static_cast<float>(screen.height) * scale)), 1);
-  if (!still_ || still_->width() != width || still_->height() != height) {
+  if (!still_ || !FitsScreen(*still_, screen.width, screen.height)) {
     // A turned or resized screen needs a new shape; the old texture goes with its last user.
-    still_ = std::make_shared<platform::RenderTexture>(width, height, "PanelStill");
+    still_ = MakeStill(screen.width, screen.height);
   }
   camera->fieldOfView = seen.fieldOfView;
   camera->nearClipPlane = seen.nearClipPlane;

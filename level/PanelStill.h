@@ -22,8 +22,9 @@ class RenderTexture;
 /// sky and of the live course, and only the effects (the confetti) over it; the panels'
 /// own backdrop dims both. The on-screen controls are UI and never in it.
 ///
-/// One texture serves every still of a play scene (a revive offer can come back) and goes
-/// with the scene. Known limit: a camera enabled while a still shows draws the live course.
+/// One texture serves every still of a play scene (a revive offer can come back); it is
+/// made with the scene, so its target is ready before the panel shows, and goes with it. Known limit: a camera enabled
+/// while a still shows draws the live course.
 class PanelStill : public platform::Component {
  public:
   /// The panels that stand over the still; editor-set. Each tells the still through a
@@ -41,7 +42,7 @@ class PanelStill : public platform::Component {
   void PanelHidden();
 
   bool IsShown() const { return shown_; }
-  /// The texture the stills are drawn into; null before the first.
+  /// The texture the stills are drawn into, made with the level at the screen's shape.
   const std::shared_ptr<platform::RenderTexture>& still() const { return still_; }
   /// The camera that draws the still (live only in the frame it is taken).
   const platform::Camera* captureCamera() const { return capture_.get(); }
@@ -59,6 +60,13 @@ class PanelStill : public platform::Component {
     std::shared_ptr<platform::RenderTexture> background;
   };
 
+  struct Shape {
+    int width = 1;
+    int height = 1;
+  };
+  Shape ShapeFor(int screenWidth, int screenHeight) const;
+  bool FitsScreen(const platform::RenderTexture& still, int screenWidth, int screenHeight) const;
+  std::shared_ptr<platform::RenderTexture> MakeStill(int screenWidth, int screenHeight) const;
   void Take(platform::Camera& seen);
   void Show();
   void Drop();

@@ -422,6 +422,7 @@ void Engine::ProcessSceneLoad() {
     BuildScope build(*this);
     scenes_.BuilderOf(load->buildIndex)(*this);
   }
+  renderer_->PrepareScene(*this);
   load->isDone = true;
 }
 

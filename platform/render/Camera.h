@@ -36,6 +36,9 @@ class Camera final : public Component {
   std::shared_ptr<RenderTexture> backgroundTexture;
   ViewportRect rect;                        ///< part of the target drawn into
   std::uint32_t cullingMask = 0xFFFFFFFFu;  ///< layers drawn: bit n set draws objects on layer n
+  /// Whether its meshes read the sun's shadow map; a small view (the rear view) does well
+  /// without, each read costing every pixel on a software rasteriser.
+  bool receiveShadows = true;
 
   /// World to camera space (camera space: x right, y up, z forward from the camera).
   core::Matrix4x4 ViewMatrix() const;

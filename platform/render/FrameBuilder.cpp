@@ -233,6 +233,7 @@ void FrameBuilder::BuildCameras(Engine& engine, float alpha, RenderFrame& frame)
     pass.camera = &camera;
     pass.target = camera.targetTexture.get();
     pass.backdrop = camera.backgroundTexture != camera.targetTexture ? camera.backgroundTexture.get() : nullptr;
+    pass.receivesShadows = camera.receiveShadows;
     pass.x = static_cast<int>(std::lround(camera.pixelX()));
     pass.y = static_cast<int>(std::lround(camera.pixelY()));
     pass.width = static_cast<int>(std::lround(camera.pixelWidth()));

@@ -12,7 +12,7 @@
 namespace platform {
 namespace {
 
-constexpr std::string_view kMagic = "PKFRAME1";
+constexpr std::string_view kMagic = "PKFRAME2";  // 2: textures, the sun's map, backdrops
 constexpr std::size_t kTagSize = 4;
 
 /// Numbers appended as their bytes (the machines we build for are little-endian).
@@ -90,10 +90,12 @@ void PutDraws(Writer& w, const std::vector<FrameDump::MeshDraw>& draws) {
     w.Put(draw.model);
     w.Put(draw.normal);
     w.Put(draw.tint);
+    w.Put(draw.texture);
+    w.Put(draw.shadowed);
   }
 }
 
-constexpr std::size_t kDrawBytes = sizeof(std::uint32_t) + 2 * sizeof(FrameDump::Matrix) + sizeof(FrameDump::Rgba);
+constexpr std::size_t kDrawBytes = 3 * sizeof(std::uint32_t) + 2 * sizeof(FrameDump::Matrix) + sizeof(FrameDump::Rgba);
 
 std::vector<FrameDump::MeshDraw> GetDraws(Reader& r) {
   const auto count = r.Get<std::uint32_t>();
@@ -108,6 +110,8 @@ std::vector<FrameDump::MeshDraw> GetDraws(Reader& r) {
     draw.model = r.Get<FrameDump::Matrix>();
     draw.normal = r.Get<FrameDump::Matrix>();
     draw.tint = r.Get<FrameDump::Rgba>();
+    draw.texture = r.Get<std::int32_t>();
+    draw.shadowed = r.Get<std::uint32_t>();
   }
   return draws;
 }
@@ -115,17 +119,31 @@ std::vector<FrameDump::MeshDraw> GetDraws(Reader& r) {
 /// Why the dump cannot be drawn as it stands (a draw of a mesh it lacks...), or empty.
 std::string Inconsistency(const FrameDump& dump) {
   for (const FrameDump::Mesh& mesh : dump.meshes) {
-    if (mesh.floatsPerVertex < 10 || mesh.vertices.size() % mesh.floatsPerVertex != 0) return "a mesh's vertex size";
+    if (mesh.floatsPerVertex < 12 || mesh.vertices.size() % mesh.floatsPerVertex != 0) return "a mesh's vertex size";
     const std::size_t vertices = mesh.vertices.size() / mesh.floatsPerVertex;
     for (const std::uint32_t index : mesh.indices) {
       if (index >= vertices) return "a mesh index past its vertices";
     }
   }
+  for (const FrameDump::Texture& texture : dump.textures) {
+    if (texture.width <= 0 || texture.height <= 0 ||
+        texture.pixels.size() != static_cast<std::size_t>(texture.width) * texture.height * 4) {
+      return "a texture's pixels";
+    }
+  }
+  const FrameDump::SunMap& map = dump.sunMap;
+  if (map.on && (map.size <= 0 || map.size > 16384)) return "the sun map's size";
+  for (const FrameDump::SunMap::Caster& caster : map.casters) {
+    if (caster.mesh >= dump.meshes.size()) return "a caster of a mesh not in the file";
+  }
+  const auto targets = static_cast<std::int32_t>(dump.targets.size());
   for (const FrameDump::Camera& camera : dump.cameras) {
-    if (camera.target >= static_cast<std::int32_t>(dump.targets.size())) return "a camera's target";
+    if (camera.target >= targets) return "a camera's target";
+    if (camera.backdrop >= targets) return "a camera's backdrop";
     for (const auto* draws : {&camera.opaque, &camera.transparent}) {
       for (const FrameDump::MeshDraw& draw : *draws) {
         if (draw.mesh >= dump.meshes.size()) return "a draw of a mesh not in the file";
+        if (draw.texture >= static_cast<std::int32_t>(dump.textures.size())) return "a draw's texture";
       }
     }
   }
@@ -165,6 +183,19 @@ std::string FrameDumpFile::Write(const std::filesystem::path& file, const FrameD
     w.PutList(mesh.indices);
     w.End("MESH");
   }
+  for (const FrameDump::Texture& texture : dump.textures) {
+    w.Put(texture.width);
+    w.Put(texture.height);
+    w.Put(texture.anisotropy);
+    w.PutList(texture.pixels);
+    w.End("TXTR");
+  }
+  w.Put(static_cast<std::uint32_t>(dump.sunMap.on));
+  w.Put(dump.sunMap.size);
+  w.Put(dump.sunMap.viewProjection);
+  w.Put(dump.sunMap.texel);
+  w.PutList(dump.sunMap.casters);
+  w.End("SUNM");
   for (const FrameDump::Target& target : dump.targets) {
     w.Put(target);
     w.End("TRGT");
@@ -183,6 +214,7 @@ std::string FrameDumpFile::Write(const std::filesystem::path& file, const FrameD
     w.PutList(camera.shadows);
     PutDraws(w, camera.transparent);
     w.PutList(camera.glows);
+    w.Put(camera.backdrop);
     w.End("CAMR");
   }
   for (const FrameDump::UiBatch& batch : dump.ui) {
@@ -253,6 +285,18 @@ FrameDumpFile::Load FrameDumpFile::Read(const std::filesystem::path& file) {
       mesh.floatsPerVertex = r.Get<std::uint32_t>();
       mesh.vertices = r.GetList<float>();
       mesh.indices = r.GetList<std::uint32_t>();
+    } else if (tag == "TXTR") {
+      FrameDump::Texture& texture = dump.textures.emplace_back();
+      texture.width = r.Get<std::int32_t>();
+      texture.height = r.Get<std::int32_t>();
+      texture.anisotropy = r.Get<float>();
+      texture.pixels = r.GetList<std::uint8_t>();
+    } else if (tag == "SUNM") {
+      dump.sunMap.on = r.Get<std::uint32_t>() != 0;
+      dump.sunMap.size = r.Get<std::int32_t>();
+      dump.sunMap.viewProjection = r.Get<FrameDump::Matrix>();
+      dump.sunMap.texel = r.Get<float>();
+      dump.sunMap.casters = r.GetList<FrameDump::SunMap::Caster>();
     } else if (tag == "TRGT") {
       dump.targets.push_back(r.Get<FrameDump::Target>());
     } else if (tag == "CAMR") {
@@ -270,6 +314,7 @@ FrameDumpFile::Load FrameDumpFile::Read(const std::filesystem::path& file) {
       camera.shadows = r.GetList<FrameDump::Shadow>();
       camera.transparent = GetDraws(r);
       camera.glows = r.GetList<FrameDump::Glow>();
+      camera.backdrop = r.Get<std::int32_t>();
     } else if (tag == "UIBT") {
       FrameDump::UiBatch& batch = dump.ui.emplace_back();
       batch.picture = r.Get<std::int32_t>();

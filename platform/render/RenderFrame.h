@@ -68,6 +68,7 @@ struct RenderFrame {
     int x = 0, y = 0, width = 0, height = 0;  ///< viewport in target pixels, from the bottom-left
     Color background;                         ///< the viewport is cleared to this first (and the sky drawn over it)
     RenderTexture* backdrop = nullptr;        ///< drawn over the whole viewport in place of the sky; null: none
+    bool receivesShadows = true;              ///< its meshes read the sun's map (where it is on)
     core::Vector3 eye;                        ///< the camera's position (world), where fog is measured from
     core::Matrix4x4 view;
     core::Matrix4x4 projection;

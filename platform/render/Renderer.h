@@ -27,6 +27,9 @@ class Renderer {
   virtual ~Renderer() = default;
 
   virtual void Render(Engine& engine, float interpolationAlpha) = 0;
+  /// Called once a scene is built, before its first frame: a backend does the first-use
+  /// work of what the scene will draw here (uploads, targets, compiles), not in play.
+  virtual void PrepareScene(Engine& /*engine*/) {}
   virtual RenderStats stats() const = 0;
 };
 

@@ -10,11 +10,13 @@
 #include "core/Quaternion.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/device/DeviceServices.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FrameDumpFile.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MeshShapes.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/Texture.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/testing/TestWorld.h"
 #include "platform/ui/Canvas.h"
@@ -32,7 +34,8 @@ std::filesystem::path TempFile(const std::string& name) {
 }
 
 /// A small frame with one of everything: a mesh drawn twice, a camera into a target and one
-/// onto the screen, a shadow, a glow and a UI batch showing the target.
+/// onto the screen over a backdrop, a texture, the sun's map with a caster, a shadow, a glow
+/// and a UI batch showing the target.
 FrameDump SmallFrame() {
   FrameDump dump;
   dump.screenWidth = 320;
@@ -42,9 +45,15 @@ FrameDump SmallFrame() {
   dump.light = {{0, 1, 0}, {0.5f, 0.5f, 0.5f}, {0.2f, 0.2f, 0.2f}};
   dump.sky = {true, {0, 0, 1}, {1, 1, 1}, {1, 1, 0}, {0, 1, 0}, 2, 10, 100};
   FrameDump::Mesh& mesh = dump.meshes.emplace_back();
-  for (int v = 0; v < 3; ++v) mesh.vertices.insert(mesh.vertices.end(), {float(v), 0, 0, 0, 1, 0, 1, 1, 1, 1});
+  for (int v = 0; v < 3; ++v) mesh.vertices.insert(mesh.vertices.end(), {float(v), 0, 0, 0, 1, 0, 1, 1, 1, 1, 0, 0});
   mesh.indices = {0, 1, 2};
   dump.targets.push_back({64, 32});
+  dump.textures.push_back({2, 1, 4.0f, {1, 2, 3, 4, 5, 6, 7, 8}});
+  dump.sunMap.on = true;
+  dump.sunMap.size = 512;
+  dump.sunMap.viewProjection[0] = 9;
+  dump.sunMap.texel = 0.05f;
+  dump.sunMap.casters.push_back({0, {10}});
   FrameDump::Camera& rear = dump.cameras.emplace_back();
   rear.target = 0;
   rear.width = 64;
@@ -54,7 +63,8 @@ FrameDump SmallFrame() {
   screen.width = 320;
   screen.height = 200;
   screen.view[15] = 7;
-  screen.opaque.push_back({0, {3}, {4}, {0, 1, 0, 1}});
+  screen.opaque.push_back({0, {3}, {4}, {0, 1, 0, 1}, 0, 1});
+  screen.backdrop = 0;
   screen.transparent.push_back({0, {5}, {6}, {0, 0, 1, 0.5f}});
   screen.shadows.push_back({{8}, 0.4f});
   screen.glows.push_back({{1, 2, 3}, 0.5f, {1, 1, 1, 1}});
@@ -104,6 +114,21 @@ TEST(FrameDumpFile, ReadsBackWhatItWroteAndSkipsSectionsItDoesNotKnow) {
   ASSERT_EQ(read.cameras[1].transparent.size(), 1u);
   EXPECT_EQ(read.cameras[1].transparent[0].normal, wrote.cameras[1].transparent[0].normal);
   EXPECT_EQ(read.cameras[1].transparent[0].tint, wrote.cameras[1].transparent[0].tint);
+  EXPECT_EQ(read.cameras[0].backdrop, -1);
+  EXPECT_EQ(read.cameras[1].backdrop, 0);
+  EXPECT_EQ(read.cameras[1].opaque[0].texture, 0);
+  EXPECT_EQ(read.cameras[1].opaque[0].shadowed, 1u);
+  EXPECT_EQ(read.cameras[0].opaque[0].texture, -1);
+  ASSERT_EQ(read.textures.size(), 1u);
+  EXPECT_EQ(read.textures[0].width, 2);
+  EXPECT_EQ(read.textures[0].anisotropy, 4.0f);
+  EXPECT_EQ(read.textures[0].pixels, wrote.textures[0].pixels);
+  EXPECT_TRUE(read.sunMap.on);
+  EXPECT_EQ(read.sunMap.size, 512);
+  EXPECT_EQ(read.sunMap.viewProjection, wrote.sunMap.viewProjection);
+  EXPECT_EQ(read.sunMap.texel, 0.05f);
+  ASSERT_EQ(read.sunMap.casters.size(), 1u);
+  EXPECT_EQ(read.sunMap.casters[0].model, wrote.sunMap.casters[0].model);
   ASSERT_EQ(read.cameras[1].shadows.size(), 1u);
   EXPECT_EQ(read.cameras[1].shadows[0].strength, 0.4f);
   ASSERT_EQ(read.cameras[1].glows.size(), 1u);
@@ -129,6 +154,11 @@ TEST(FrameDumpFile, RefusesAFrameItCouldNotDrawSafely) {
       {"a UI picture's target", [](FrameDump& d) { d.ui[0].picture = 2; }},
       {"a UI run", [](FrameDump& d) { d.ui[0].runs[0].count = 6; }},
       {"a UI run", [](FrameDump& d) { d.ui[0].runs[0].fill = 3; }},
+      {"a draw's texture", [](FrameDump& d) { d.cameras[1].opaque[0].texture = 1; }},
+      {"a texture's pixels", [](FrameDump& d) { d.textures[0].pixels.pop_back(); }},
+      {"a caster of a mesh not in the file", [](FrameDump& d) { d.sunMap.casters[0].mesh = 1; }},
+      {"the sun map's size", [](FrameDump& d) { d.sunMap.size = 0; }},
+      {"a camera's backdrop", [](FrameDump& d) { d.cameras[1].backdrop = 1; }},
   };
   const std::filesystem::path file = TempFile("spoilt.frame");
   for (const Spoilt& c : cases) {
@@ -225,6 +255,76 @@ TEST_F(GlFrameDumpTest, HoldsEachMeshOnceEveryCamerasDrawsAndTheUiShowingTheRear
   // Only the frame asked for is written.
   engine.RunFrame();
   EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// The frame the game draws outdoors: the sun's map with its casters, a textured floor that
+// reads it, and a camera showing a still in place of the sky; each texture's pixels once, as
+// they went up under the device's limit.
+TEST_F(GlFrameDumpTest, HoldsTheSunsMapTheTexturesAsUploadedAndTheBackdrop) {
+  engine.device().SetGlobalTextureLimit(1);
+  auto floorMesh = std::make_shared<platform::Mesh>(platform::MeshShapes::Box({6, 0.1f, 6}));
+  floorMesh->uv.assign(floorMesh->vertices.size(), core::Vector2{0.5f, 0.5f});
+  auto picture = std::make_shared<platform::Texture>();
+  picture->width = picture->height = 8;
+  picture->pixels.assign(8 * 8 * 4, 200);
+  std::shared_ptr<const platform::Texture> texture = picture;
+  for (const float x : {-1.0f, 1.0f}) {
+    platform::GameObject& floorObject = engine.CreateObject("Floor");
+    floorObject.transform().SetPosition({x, -1, 5});
+    auto& floor = floorObject.AddComponent<platform::MeshRenderer>();
+    floor.mesh = floorMesh;
+    floor.texture = texture;
+    floor.castShadows = false;
+  }
+  platform::GameObject& box = engine.CreateObject("Box");
+  box.transform().SetPosition({0, 0, 5});
+  box.AddComponent<platform::MeshRenderer>().mesh =
+      std::make_shared<const platform::Mesh>(platform::MeshShapes::Box({1, 1, 1}));
+  auto& camera = engine.CreateObject("Main").AddComponent<platform::Camera>();
+  auto still = std::make_shared<platform::RenderTexture>(32, 16, "Still");
+  camera.backgroundTexture = still;
+  auto& rear = engine.CreateObject("Rear").AddComponent<platform::Camera>();
+  rear.targetTexture = std::make_shared<platform::RenderTexture>(32, 16, "RearView");
+  rear.receiveShadows = false;
+
+  const std::filesystem::path file = TempFile("outdoors.frame");
+  renderer->DumpNextFrame(file);
+  engine.RunFrame();
+  ASSERT_EQ(renderer->frameDumpError(), "");
+  const FrameDumpFile::Load load = FrameDumpFile::Read(file);
+  std::filesystem::remove(file);
+  ASSERT_TRUE(load.dump) << load.error;
+  const FrameDump& dump = *load.dump;
+
+  ASSERT_TRUE(dump.sunMap.on);
+  EXPECT_EQ(dump.sunMap.size, renderer->shadowMap().size());
+  ASSERT_EQ(dump.sunMap.casters.size(), 1u) << "the box casts; the floors do not";
+  EXPECT_FLOAT_EQ(dump.sunMap.casters[0].model[14], 5.0f);
+  ASSERT_EQ(dump.textures.size(), 1u) << "a texture two floors share is written once";
+  EXPECT_EQ(dump.textures[0].width, 4) << "at the size it went up under the limit";
+  EXPECT_EQ(dump.textures[0].pixels.size(), 4u * 4u * 4u);
+  EXPECT_EQ(dump.textures[0].pixels[0], 200);
+  ASSERT_EQ(dump.cameras.size(), 2u);
+  for (const FrameDump::MeshDraw& draw : dump.cameras[0].opaque) {
+    EXPECT_EQ(draw.shadowed, 0u) << "the rear view does without the sun's shade";
+  }
+  const FrameDump::Camera& main = dump.cameras[1];
+  ASSERT_EQ(main.opaque.size(), 3u);
+  int textured = 0, shadowed = 0;
+  for (const FrameDump::MeshDraw& draw : main.opaque) {
+    textured += draw.texture == 0 ? 1 : 0;
+    shadowed += static_cast<int>(draw.shadowed);
+    const FrameDump::Mesh& mesh = dump.meshes[draw.mesh];
+    if (draw.texture == 0) {
+      EXPECT_FLOAT_EQ(mesh.vertices[10], 0.5f) << "its texture coordinates follow its colour";
+    }
+  }
+  EXPECT_EQ(textured, 2);
+  EXPECT_EQ(shadowed, 3) << "everything on the map reads it";
+  EXPECT_TRUE(main.shadows.empty()) << "no blob shadows under the map";
+  ASSERT_GE(main.backdrop, 0);
+  EXPECT_EQ(dump.targets[static_cast<std::size_t>(main.backdrop)].width, 32);
+  engine.device().SetGlobalTextureLimit(0);
 }
 
 }  // namespace

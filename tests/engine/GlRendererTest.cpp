@@ -632,4 +632,39 @@ TEST_F(GlRendererTest, TheTextureLimitCutsEveryTextureAndTheShadowMap) {
   }
 }
 
+// A scene is ready before its first frame: as the engine builds it, every mesh texture goes
+// up, every camera's target is made (a camera not yet drawing too, as the still behind the
+// end panels), and the sun's map is there, so the first frame of play uploads nothing.
+TEST_F(GlRendererTest, ASceneIsUploadedAndItsTargetsMadeAsItIsBuilt) {
+  const std::shared_ptr<const platform::Texture> shown = HalfAndHalf(16);
+  const std::shared_ptr<const platform::Texture> hidden = HalfAndHalf(8);
+  const auto still = std::make_shared<platform::RenderTexture>(32, 16, "Still");
+  engine.sceneTable().Register(7, "Ready", [&](platform::Engine& built) {
+    GameObject& cameraObject = built.CreateObject("Camera");
+    cameraObject.AddComponent<platform::Camera>();
+    GameObject& captureObject = built.CreateObject("Capture");
+    auto& capture = captureObject.AddComponent<platform::Camera>();
+    capture.targetTexture = still;
+    capture.SetEnabled(false);
+    for (const auto& texture : {shown, hidden}) {
+      GameObject& object = built.CreateObject("Square");
+      object.transform().SetPosition({0, 0, 3});
+      auto& square = object.AddComponent<platform::MeshRenderer>();
+      square.mesh = FacingSquare(1);
+      square.texture = texture;
+      object.SetActive(texture == shown);  // hidden until the level shows it
+    }
+  });
+  (void)engine.LoadSceneAsync(7);
+  const long long framesBefore = renderer->stats().frames;
+  engine.RunFrame();  // the load lands at the end of this frame, after its drawing
+  ASSERT_NE(engine.Find("Square"), nullptr);
+  EXPECT_EQ(renderer->stats().frames, framesBefore + 1) << "no frame of the new scene drawn yet";
+  EXPECT_EQ(renderer->textures().UploadedSize(*shown).width, 16);
+  EXPECT_EQ(renderer->textures().UploadedSize(*hidden).width, 8) << "an inactive renderer's texture too";
+  EXPECT_NE(platform::GlRenderTarget::Existing(*still), nullptr) << "a camera not drawing yet has its target";
+  EXPECT_EQ(renderer->shadowMap().size(), platform::ShadowQuality::MapSize(engine.device().globalTextureLimit()));
+  EXPECT_EQ(platform::gl::GetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 }  // namespace

@@ -166,7 +166,7 @@ TEST(PanelStill, OnlyTheEffectsAreDrawnOverTheStill) {
 }
 
 // A revive takes the player back to the live view; the next offer takes a new still into
-// the same texture, and the next level starts with none and lets the old one go.
+// the same texture, and the next level lets the old one go for one of its own, made at load.
 TEST(PanelStill, GoesWithItsPanelAndIsNotKeptAcrossLevels) {
   StillFixture play;
   const platform::Camera* seen = play.level().RigCamera(play.level().CurrentCamera());
@@ -194,7 +194,9 @@ TEST(PanelStill, GoesWithItsPanelAndIsNotKeptAcrossLevels) {
   ASSERT_NE(play.level().Player(), nullptr) << "the level has loaded again";
   for (const Pass& pass : play.frame().cameras) EXPECT_EQ(pass.backdrop, nullptr);
   EXPECT_TRUE(first.expired()) << "the last level's still went with it";
-  EXPECT_EQ(play.still().still(), nullptr);
+  ASSERT_NE(play.still().still(), nullptr) << "the new level's is made with it";
+  EXPECT_FALSE(play.still().IsShown());
+  for (const Pass& pass : play.frame().cameras) EXPECT_NE(pass.target, play.still().still().get()) << "nor drawn";
 }
 
 }  // namespace

@@ -4,14 +4,23 @@
 #include "platform/render/FrameDumpFile.h"
 #include "platform/render/gl/GlFont.h"
 #include "platform/render/gl/GlRenderTarget.h"
+#include "platform/render/gl/TextureMips.h"
 
 namespace platform {
 
 std::string GlFrameDump::Write(const std::filesystem::path& file, const RenderFrame& frame, const Lighting& lighting,
-                               int screenWidth, int screenHeight, const GlFont& font,
+                               int screenWidth, int screenHeight, const GlFont& font, const GlTextureCache& textures,
                                std::vector<GlUiBatch::Flushed>& ui) {
   FrameDumpCapture::Captured captured = FrameDumpCapture::Of(frame, lighting, screenWidth, screenHeight);
   FrameDump& dump = captured.dump;
+  // Each texture as it went up: its base level under the limit, read as the cache reads it.
+  for (FrameDump::Texture& texture : dump.textures) {
+    const TextureMips::Base base = TextureMips::Choose(texture.width, texture.height, textures.textureLimit());
+    if (base.skipped > 0) texture.pixels = TextureMips::Reduce(texture.pixels, texture.width, texture.height, 4, base);
+    texture.width = base.width;
+    texture.height = base.height;
+    texture.anisotropy = textures.anisotropy();
+  }
   dump.fontWidth = font.uploadedWidth();
   dump.fontHeight = font.uploadedHeight();
   for (GlUiBatch::Flushed& flushed : ui) {

@@ -6,6 +6,7 @@
 
 #include "platform/render/Lighting.h"
 #include "platform/render/RenderFrame.h"
+#include "platform/render/gl/GlTextureCache.h"
 #include "platform/render/gl/GlUiBatch.h"
 
 namespace platform {
@@ -20,7 +21,8 @@ class GlFrameDump {
   /// Empty on success, else the reason (naming the file).
   [[nodiscard]] static std::string Write(const std::filesystem::path& file, const RenderFrame& frame,
                                          const Lighting& lighting, int screenWidth, int screenHeight,
-                                         const GlFont& font, std::vector<GlUiBatch::Flushed>& ui);
+                                         const GlFont& font, const GlTextureCache& textures,
+                                         std::vector<GlUiBatch::Flushed>& ui);
 };
 
 }  // namespace platform

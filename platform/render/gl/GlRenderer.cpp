@@ -25,9 +25,6 @@ using core::Matrix4x4;
 using core::Vector3;
 
 constexpr int kPruneEveryFrames = 600;
-constexpr int kPictureUnit = 0;              // the mesh's texture
-constexpr int kShadowUnit = 1;               // the sun's shadow map
-constexpr float kShadowOffsetTexels = 1.5f;  // how far off its surface a point reads the map
 
 Matrix4x4 NormalMatrix(const Matrix4x4& model) { return model.inverse().transpose(); }
 
@@ -122,15 +119,8 @@ void GlRenderer::Render(Engine& engine, float interpolationAlpha) {
   drawn_.frames = stats_.frames + 1;
   glDrawCalls_ = 0;
   // The device's texture limit can change while the game runs (the boot scene sets it).
-  const int textureLimit = engine.device().globalTextureLimit();
-  font_.SetTextureLimit(textureLimit);
-  textures_.SetTextureLimit(textureLimit);
-  // The map is made (or remade smaller) before the frame is built, so a driver that
-  // refuses it turns this very frame to blob shadows.
-  const int mapSize = ShadowQuality::MapSize(textureLimit);
-  if (mapSize == 0) shadowMap_.Release();  // a device short of memory gets it back
-  builder_.shadowMapSupported = mapSize > 0 && shadowMap_.Prepare(mapSize);
-  UploadSceneMeshes(engine);
+  builder_.shadowMapSupported = FollowTextureLimit(engine.device().globalTextureLimit());
+  UploadScene(engine);
   builder_.Build(engine, interpolationAlpha, lighting, frame_);
   auto entriesOf = [this](const std::vector<RenderFrame::MeshDraw>& draws, std::vector<const GlMeshCache::Entry*>& out,
                           std::vector<GLuint>& pictures) {
@@ -187,7 +177,8 @@ void GlRenderer::Render(Engine& engine, float interpolationAlpha) {
   gl::Disable(GL_BLEND);
   if (ui_.capture) {
     ui_.capture = nullptr;
-    dumpError_ = GlFrameDump::Write(dumpFile_, frame_, lighting, screen.width, screen.height, font_, flushed);
+    dumpError_ =
+        GlFrameDump::Write(dumpFile_, frame_, lighting, screen.width, screen.height, font_, textures_, flushed);
     dumpFile_.clear();
   }
 
@@ -198,9 +189,19 @@ void GlRenderer::Render(Engine& engine, float interpolationAlpha) {
   stats_ = drawn_;
 }
 
+bool GlRenderer::FollowTextureLimit(int textureLimit) {
+  font_.SetTextureLimit(textureLimit);
+  textures_.SetTextureLimit(textureLimit);
+  // The map is made (or remade smaller) before the frame is built, so a driver that
+  // refuses it turns this very frame to blob shadows.
+  const int mapSize = ShadowQuality::MapSize(textureLimit);
+  if (mapSize == 0) shadowMap_.Release();  // a device short of memory gets it back
+  return mapSize > 0 && shadowMap_.Prepare(mapSize);
+}
+
 void GlRenderer::DrawMeshes(const std::vector<RenderFrame::MeshDraw>& draws,
                             const std::vector<const GlMeshCache::Entry*>& entries, const std::vector<GLuint>& textures,
-                            const std::vector<std::uint32_t>& picked) {
+                            const std::vector<std::uint32_t>& picked, bool readsShadowMap) {
   GLuint bound = 0;
   int inUse = -1;
   gl::ActiveTexture(GL_TEXTURE0 + kPictureUnit);
@@ -208,7 +209,7 @@ void GlRenderer::DrawMeshes(const std::vector<RenderFrame::MeshDraw>& draws,
     const GlMeshCache::Entry* entry = entries[i];
     if (!entry) continue;
     const RenderFrame::MeshDraw& draw = draws[i];
-    const int variant = (textures[i] ? kTextured : 0) | (frame_.shadowMap.on && draw.inShadowMap ? kShadowed : 0);
+    const int variant = (textures[i] ? kTextured : 0) | (readsShadowMap && draw.inShadowMap ? kShadowed : 0);
     const MeshProgram& mesh = meshPrograms_[variant];
     if (variant != inUse) {
       inUse = variant;
@@ -284,10 +285,11 @@ void GlRenderer::DrawCamera(const RenderFrame::CameraPass& pass) {
     gl::Uniform2f(mesh.fogRange, fogStart, fogScale);
     if (map.on) {
       gl::UniformMatrix4fv(mesh.shadowViewProjection, 1, GL_FALSE, map.viewProjection.data());
-      gl::Uniform1f(mesh.shadowOffset, map.texel * kShadowOffsetTexels);
+      gl::Uniform1f(mesh.shadowOffset, map.texel * GlShadowMap::kReadOffsetTexels);
     }
   }
-  DrawMeshes(frame_.opaque, opaqueEntries_, opaqueTextures_, pass.opaque);
+  const bool readsShadowMap = map.on && pass.receivesShadows;
+  DrawMeshes(frame_.opaque, opaqueEntries_, opaqueTextures_, pass.opaque, readsShadowMap);
 
   // Shadows and glows: see-through, tested against the scene but never hiding it.
   gl::Disable(GL_CULL_FACE);
@@ -317,7 +319,7 @@ void GlRenderer::DrawCamera(const RenderFrame::CameraPass& pass) {
   if (!frame_.transparent.empty()) {
     gl::Enable(GL_CULL_FACE);
     gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    DrawMeshes(frame_.transparent, transparentEntries_, transparentTextures_, pass.transparent);
+    DrawMeshes(frame_.transparent, transparentEntries_, transparentTextures_, pass.transparent, readsShadowMap);
     gl::Disable(GL_CULL_FACE);
   }
 

@@ -53,6 +53,9 @@ class GlRenderer final : public Renderer {
   ~GlRenderer() override;
 
   void Render(Engine& engine, float interpolationAlpha) override;
+  /// Uploads the scene's meshes and textures, makes its cameras' targets and the sun's map,
+  /// and draws every program in every state the game uses (GlWarmUp.cpp).
+  void PrepareScene(Engine& engine) override;
   RenderStats stats() const override { return stats_; }
   /// Every GL draw of the last frame: meshes, shadows, glows and UI batches.
   int glDrawCalls() const { return glDrawCalls_; }
@@ -81,12 +84,15 @@ class GlRenderer final : public Renderer {
   void DrawBackdrop(const RenderFrame::CameraPass& pass);
   /// Draws every program once in every state it is drawn with (GlWarmUp.cpp).
   void WarmUpPrograms();
-  /// Uploads the mesh of every mesh renderer in the scene, live or not (GlWarmUp.cpp).
-  void UploadSceneMeshes(Engine& engine);
+  /// Uploads the mesh and texture of every mesh renderer in the scene and makes every
+  /// camera's target and backdrop, live or not (GlWarmUp.cpp).
+  void UploadScene(Engine& engine);
+  /// Follows the device's texture limit; true when the sun's map is there to draw.
+  bool FollowTextureLimit(int textureLimit);
   /// Draws the meshes a camera picked from one of the frame's lists.
   void DrawMeshes(const std::vector<RenderFrame::MeshDraw>& draws,
                   const std::vector<const GlMeshCache::Entry*>& entries, const std::vector<GLuint>& textures,
-                  const std::vector<std::uint32_t>& picked);
+                  const std::vector<std::uint32_t>& picked, bool readsShadowMap);
 
   /// One variant of the mesh shader and where its uniforms are.
   struct MeshProgram {
@@ -98,6 +104,8 @@ class GlRenderer final : public Renderer {
   };
   static constexpr int kTextured = 1;  // variant bits
   static constexpr int kShadowed = 2;
+  static constexpr int kPictureUnit = 0;  // texture units: the mesh's texture
+  static constexpr int kShadowUnit = 1;   // and the sun's shadow map
   MeshProgram meshPrograms_[4];
   GlProgram shadowProgram_;
   GLint shadowModel_ = -1, shadowViewProjection_ = -1;
@@ -124,7 +132,8 @@ class GlRenderer final : public Renderer {
   RenderStats stats_;
   RenderStats drawn_;  // the frame being drawn
   int glDrawCalls_ = 0;
-  std::size_t objectsSeen_ = 0;  // the scene's object count when its meshes were last uploaded
+  std::shared_ptr<const Texture> warmUpTexture_;  // read by the textured variants' warm-up
+  std::size_t objectsSeen_ = 0;                   // the scene's object count when its meshes were last uploaded
   std::filesystem::path dumpFile_;
   std::string dumpError_;
 };

@@ -11,6 +11,9 @@ namespace platform {
 /// keeps to blob shadows.
 class GlShadowMap {
  public:
+  /// How far off its surface a point reads the map (texels), so a face does not shade itself.
+  static constexpr float kReadOffsetTexels = 1.5f;
+
   GlShadowMap() = default;
   GlShadowMap(const GlShadowMap&) = delete;
   GlShadowMap& operator=(const GlShadowMap&) = delete;
