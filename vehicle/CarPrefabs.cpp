@@ -179,7 +179,6 @@ void BuildCar(const CarParts& parts, GameObject& root) {
   camera.targetTexture =
       std::make_shared<platform::RenderTexture>(CarPrefabs::kRearViewWidth, CarPrefabs::kRearViewHeight, "RearView");
   camera.depth = 1;
-  camera.receiveShadows = false;  // a small picture: the sun's shade is not missed there
   camera.SetEnabled(false);
 
   AddCameraMounts(car, root);
