@@ -8,12 +8,6 @@
 
 #include <vector>
 
-namespace baseline::gl {
-#define BASELINE_GL_DEFINE(type, name) type name = nullptr;
-BASELINE_GL_FUNCTIONS(BASELINE_GL_DEFINE)
-#undef BASELINE_GL_DEFINE
-}  // namespace baseline::gl
-
 namespace baseline {
 namespace {
 
@@ -37,15 +31,7 @@ GLuint CompileShader(GLenum type, const std::string& source, std::string& error)
 }  // namespace
 
 bool LoadGl(std::string& missing) {
-#define BASELINE_GL_LOAD(type, name)                                    \
-  gl::name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name)); \
-  if (!gl::name) {                                                      \
-    missing = "gl" #name;                                               \
-    return false;                                                       \
-  }
-  BASELINE_GL_FUNCTIONS(BASELINE_GL_LOAD)
-#undef BASELINE_GL_LOAD
-  return true;
+  return gl::Load([](const char* name) { return SDL_GL_GetProcAddress(name); }, missing);
 }
 
 GLuint LinkProgram(const std::string& vertexSource, const std::string& fragmentSource, std::string& error) {

@@ -116,23 +116,34 @@ std::vector<FrameDump::MeshDraw> GetDraws(Reader& r) {
   return draws;
 }
 
+constexpr std::int32_t kLargestSide = 16384;        // (px) of a texture, a target or the sun's map
+constexpr std::uint32_t kMostFloatsPerVertex = 64;  // far above what a mesh has
+
 /// Why the dump cannot be drawn as it stands (a draw of a mesh it lacks...), or empty.
 std::string Inconsistency(const FrameDump& dump) {
+  // Sides beyond any driver's limit would only make the replay ask GL for what it refuses.
+  auto badSide = [](std::int32_t side) { return side <= 0 || side > kLargestSide; };
   for (const FrameDump::Mesh& mesh : dump.meshes) {
-    if (mesh.floatsPerVertex < 12 || mesh.vertices.size() % mesh.floatsPerVertex != 0) return "a mesh's vertex size";
+    if (mesh.floatsPerVertex < 12 || mesh.floatsPerVertex > kMostFloatsPerVertex ||
+        mesh.vertices.size() % mesh.floatsPerVertex != 0) {
+      return "a mesh's vertex size";
+    }
     const std::size_t vertices = mesh.vertices.size() / mesh.floatsPerVertex;
     for (const std::uint32_t index : mesh.indices) {
       if (index >= vertices) return "a mesh index past its vertices";
     }
   }
   for (const FrameDump::Texture& texture : dump.textures) {
-    if (texture.width <= 0 || texture.height <= 0 ||
+    if (badSide(texture.width) || badSide(texture.height) ||
         texture.pixels.size() != static_cast<std::size_t>(texture.width) * texture.height * 4) {
       return "a texture's pixels";
     }
   }
   const FrameDump::SunMap& map = dump.sunMap;
-  if (map.on && (map.size <= 0 || map.size > 16384)) return "the sun map's size";
+  if (map.on && badSide(map.size)) return "the sun map's size";
+  for (const FrameDump::Target& target : dump.targets) {
+    if (badSide(target.width) || badSide(target.height)) return "a target's size";
+  }
   for (const FrameDump::SunMap::Caster& caster : map.casters) {
     if (caster.mesh >= dump.meshes.size()) return "a caster of a mesh not in the file";
   }

@@ -158,6 +158,9 @@ TEST(FrameDumpFile, RefusesAFrameItCouldNotDrawSafely) {
       {"a texture's pixels", [](FrameDump& d) { d.textures[0].pixels.pop_back(); }},
       {"a caster of a mesh not in the file", [](FrameDump& d) { d.sunMap.casters[0].mesh = 1; }},
       {"the sun map's size", [](FrameDump& d) { d.sunMap.size = 0; }},
+      {"a target's size", [](FrameDump& d) { d.targets[0].width = -4; }},
+      {"a target's size", [](FrameDump& d) { d.targets[0].height = 1 << 20; }},
+      {"a mesh's vertex size", [](FrameDump& d) { d.meshes[0].floatsPerVertex = 1u << 31; }},
       {"a camera's backdrop", [](FrameDump& d) { d.cameras[1].backdrop = 1; }},
   };
   const std::filesystem::path file = TempFile("spoilt.frame");
