@@ -110,7 +110,10 @@ bool GlRenderer::Init(bool gles, const std::filesystem::path& font, std::string&
   if (!ui_.Init(gles, error)) return false;
   if (!font_.Load(font, error)) return false;
   quad_ = MakeQuad();
-  WarmUpPrograms();
+  // Only the UI's programs now; the meshes' are warmed when a scene that draws meshes is
+  // built (PrepareScene): a first start compiles every variant, and the boot screen, which
+  // draws only its UI, should not wait for that.
+  WarmUpUi();
   return true;
 }
 

@@ -84,6 +84,8 @@ class GlRenderer final : public Renderer {
   void DrawBackdrop(const RenderFrame::CameraPass& pass);
   /// Draws every program once in every state it is drawn with (GlWarmUp.cpp).
   void WarmUpPrograms();
+  /// Draws the UI's programs once in every fill, on the screen (GlWarmUp.cpp).
+  void WarmUpUi();
   /// Uploads the mesh and texture of every mesh renderer in the scene and makes every
   /// camera's target and backdrop, live or not (GlWarmUp.cpp).
   void UploadScene(Engine& engine);
@@ -133,7 +135,8 @@ class GlRenderer final : public Renderer {
   RenderStats drawn_;  // the frame being drawn
   int glDrawCalls_ = 0;
   std::shared_ptr<const Texture> warmUpTexture_;  // read by the textured variants' warm-up
-  std::size_t objectsSeen_ = 0;                   // the scene's object count when its meshes were last uploaded
+  bool programsWarmed_ = false;
+  std::size_t objectsSeen_ = 0;  // the scene's object count when its meshes were last uploaded
   std::filesystem::path dumpFile_;
   std::string dumpError_;
 };

@@ -46,6 +46,13 @@ std::shared_ptr<const Texture> MakeWarmUpTexture() {
   return texture;
 }
 
+bool SceneDrawsMeshes(Engine& engine) {
+  for (const auto& object : engine.objects()) {
+    if (object->GetComponent<MeshRenderer>()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void GlRenderer::WarmUpPrograms() {
@@ -150,6 +157,20 @@ void GlRenderer::WarmUpPrograms() {
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   gl::DepthMask(GL_TRUE);
   gl::Disable(GL_DEPTH_TEST);
+  WarmUpUi();
+  // The compiles happen now, not in the first frame's queue; and the fence the window waits on
+  // each frame is used once, so its first wait costs nothing later either.
+  GLsync done = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  gl::Flush();
+  (void)gl::ClientWaitSync(done, 0, GL_TIMEOUT_IGNORED);
+  gl::DeleteSync(done);
+}
+
+void GlRenderer::WarmUpUi() {
+  RenderTexture probe(kWarmUpSize, kWarmUpSize, "WarmUpUi");
+  GlRenderTarget* target = GlRenderTarget::For(probe);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::Viewport(0, 0, kWarmUpSize, kWarmUpSize);
   // The UI's fills, opaque and see-through, on the screen; the picture from a camera target
   // (a still behind the panels is one, drawn opaque).
   gl::Enable(GL_BLEND);
@@ -168,12 +189,6 @@ void GlRenderer::WarmUpPrograms() {
   }
   ui_.Flush();
   gl::Disable(GL_BLEND);
-  // The compiles happen now, not in the first frame's queue; and the fence the window waits on
-  // each frame is used once, so its first wait costs nothing later either.
-  GLsync done = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-  gl::Flush();
-  (void)gl::ClientWaitSync(done, 0, GL_TIMEOUT_IGNORED);
-  gl::DeleteSync(done);
 }
 
 void GlRenderer::PrepareScene(Engine& engine) {
@@ -202,7 +217,10 @@ void GlRenderer::PrepareScene(Engine& engine) {
     gl::Clear(GL_DEPTH_BUFFER_BIT);
   }
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-  WarmUpPrograms();
+  if (!programsWarmed_ && SceneDrawsMeshes(engine)) {
+    WarmUpPrograms();
+    programsWarmed_ = true;  // the driver keeps what it compiled for as long as the programs live
+  }
 }
 
 void GlRenderer::UploadScene(Engine& engine) {
