@@ -30,6 +30,18 @@ GLuint CompileShader(GLenum type, const std::string& source, std::string& error)
 
 }  // namespace
 
+Mat4 Multiply(const Mat4& a, const Mat4& b) {
+  Mat4 r{};
+  for (int column = 0; column < 4; ++column) {
+    for (int row = 0; row < 4; ++row) {
+      float sum = 0;
+      for (int k = 0; k < 4; ++k) sum += a[k * 4 + row] * b[column * 4 + k];
+      r[column * 4 + row] = sum;
+    }
+  }
+  return r;
+}
+
 bool LoadGl(std::string& missing) {
   return gl::Load([](const char* name) { return SDL_GL_GetProcAddress(name); }, missing);
 }

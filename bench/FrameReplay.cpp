@@ -21,18 +21,6 @@ constexpr int kPictureUnit = 0;                   // the game's texture units: a
 constexpr int kShadowUnit = 1;                    // and the sun's map
 constexpr GLenum kTextureMaxAnisotropy = 0x84FE;  // EXT_texture_filter_anisotropic
 
-Matrix Multiply(const Matrix& a, const Matrix& b) {
-  Matrix r{};
-  for (int column = 0; column < 4; ++column) {
-    for (int row = 0; row < 4; ++row) {
-      float sum = 0;
-      for (int k = 0; k < 4; ++k) sum += a[k * 4 + row] * b[column * 4 + k];
-      r[column * 4 + row] = sum;
-    }
-  }
-  return r;
-}
-
 /// The inverse by cofactors (the matrix is a camera's, never singular).
 Matrix Inverse(const Matrix& m) {
   Matrix inv{};

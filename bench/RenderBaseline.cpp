@@ -51,20 +51,8 @@ constexpr float kFar = 500.0f;         // (m)
 
 namespace gl = baseline::gl;
 
-/// Column-major 4x4 matrix, the layout GL takes without transposing.
-using Mat4 = std::array<float, 16>;
-
-Mat4 Multiply(const Mat4& a, const Mat4& b) {
-  Mat4 r{};
-  for (int column = 0; column < 4; ++column) {
-    for (int row = 0; row < 4; ++row) {
-      float sum = 0;
-      for (int k = 0; k < 4; ++k) sum += a[k * 4 + row] * b[column * 4 + k];
-      r[column * 4 + row] = sum;
-    }
-  }
-  return r;
-}
+using baseline::Mat4;
+using baseline::Multiply;
 
 Mat4 Perspective(float fovYDegrees, float aspect, float nearPlane, float farPlane) {
   const float f = 1.0f / std::tan(fovYDegrees * 3.14159265f / 360.0f);
