@@ -43,8 +43,8 @@ struct SaveContents {
 ///
 /// One table in WAL mode with synchronous=NORMAL: every Set, and every Apply of a batch, is
 /// its own committed transaction, so a crash of the game loses nothing already set and
-/// never leaves half a batch; a crash of the whole
-/// system may lose the last writes, until Flush() checkpoints them into the main file.
+/// never leaves half a batch; a crash of the whole system may lose the last writes, until
+/// Flush() checkpoints them into the main file.
 /// Reads are served from an in-memory copy loaded at open, so they never touch the disk.
 ///
 /// A write that fails (disk full, file locked by another copy of the game) logs one error
