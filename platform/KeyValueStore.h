@@ -7,6 +7,8 @@
 
 namespace platform {
 
+class StoreBatch;
+
 /// One key with its value, as listed by KeyValueStore::Entries().
 struct StoreEntry {
   std::string key;
@@ -28,6 +30,9 @@ class KeyValueStore {
   virtual float GetFloat(std::string_view key, float defaultValue = 0.0f) const = 0;
   virtual void SetFloat(std::string_view key, float value) = 0;
   virtual bool HasKey(std::string_view key) const = 0;
+  /// Sets every value of the batch as one change: the file gets all of them or none, and
+  /// reads see all of them at once.
+  virtual void Apply(const StoreBatch& batch) = 0;
   /// Makes every write so far durable on disk now.
   virtual void Flush() = 0;
   /// Every key with its value, sorted by key (for the --dump-store option and tests).

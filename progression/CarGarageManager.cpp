@@ -8,6 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Ref.h"
+#include "platform/StoreBatch.h"
 #include "platform/Transform.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Rigidbody.h"
@@ -125,10 +126,15 @@ void CarGarageManager::BuyCar() {
   if (currentCarIndex < 0 || currentCarIndex >= static_cast<int>(carList.size())) return;
   const int price = carList[static_cast<std::size_t>(currentCarIndex)].carPrice;
   if (CashManager::CheckCoins() < price) return;
-  CashManager::CreditCoins(price);
+  // Coins and car in one commit: a crash between them must not take the coins and keep
+  // the car locked.
+  platform::StoreBatch purchase;
+  CashManager::CreditCoins(price, purchase);
+  SavedProgress::SetCarPurchased(currentCarIndex, purchase);
+  SavedProgress::Apply(purchase);
   // The menu's balance drops with the purchase, not at the next visit.
   TopBar::onCoinsUpdate.Raise();
-  GiveReward();
+  CheckifCarLock(currentCarIndex);
 }
 
 void CarGarageManager::WatchvideoAd() {

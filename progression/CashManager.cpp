@@ -24,3 +24,7 @@ void CashManager::AddCoins(std::int32_t coinsAmount) {
 void CashManager::CreditCoins(std::int32_t coinsAmount) {
   SavedProgress::Write(ProgressKeys::Coins, WrappingSubtract(CheckCoins(), coinsAmount));
 }
+
+void CashManager::CreditCoins(std::int32_t coinsAmount, platform::StoreBatch& purchase) {
+  SavedProgress::Write(ProgressKeys::Coins, WrappingSubtract(CheckCoins(), coinsAmount), purchase);
+}

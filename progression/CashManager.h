@@ -4,6 +4,10 @@
 
 #include "platform/Component.h"
 
+namespace platform {
+class StoreBatch;
+}
+
 /// The coin wallet. It holds nothing itself: the balance is the saved key "coins", and it
 /// is the only code that touches that key. An attached instance has no behaviour.
 ///
@@ -18,4 +22,6 @@ class CashManager : public platform::Component {
   /// "coins" := balance - coinsAmount. Takes coins away despite its name; it does not
   /// check the balance, so callers test `CheckCoins` first.
   static void CreditCoins(std::int32_t coinsAmount);
+  /// The same, into a batch the caller applies with the other writes of one change.
+  static void CreditCoins(std::int32_t coinsAmount, platform::StoreBatch& purchase);
 };

@@ -23,4 +23,14 @@ bool IsCarPurchased(int carNumber) {
 
 void SetCarPurchased(int carNumber) { Store().SetInt(ProgressKeys::CarPurchased(carNumber), ProgressKeys::kOwned); }
 
+void Write(const ProgressKeys::IntKey& key, std::int32_t value, platform::StoreBatch& batch) {
+  batch.SetInt(key.name, value);
+}
+
+void SetCarPurchased(int carNumber, platform::StoreBatch& batch) {
+  batch.SetInt(ProgressKeys::CarPurchased(carNumber), ProgressKeys::kOwned);
+}
+
+void Apply(const platform::StoreBatch& batch) { Store().Apply(batch); }
+
 }  // namespace SavedProgress

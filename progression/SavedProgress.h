@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/KeyValueStore.h"
+#include "platform/StoreBatch.h"
 #include "progression/ProgressKeys.h"
 
 /// Typed reads and writes of the progress keys on the running engine's store.
@@ -21,5 +22,11 @@ void Write(const ProgressKeys::FloatKey& key, float value);
 
 bool IsCarPurchased(int carNumber);
 void SetCarPurchased(int carNumber);
+
+/// The same writes gathered into a batch, for a change made of several keys (a purchase).
+void Write(const ProgressKeys::IntKey& key, std::int32_t value, platform::StoreBatch& batch);
+void SetCarPurchased(int carNumber, platform::StoreBatch& batch);
+/// Writes the batch as one change: the save holds all of it or none.
+void Apply(const platform::StoreBatch& batch);
 
 }  // namespace SavedProgress

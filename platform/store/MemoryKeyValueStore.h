@@ -21,6 +21,7 @@ class MemoryKeyValueStore final : public KeyValueStore {
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
   void SetFloat(std::string_view key, float value) override;
   bool HasKey(std::string_view key) const override;
+  void Apply(const StoreBatch& batch) override;
   /// Nothing to write: there is no file.
   void Flush() override {}
   std::vector<StoreEntry> Entries() const override;

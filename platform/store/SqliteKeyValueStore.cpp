@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/Log.h"
+#include "platform/StoreBatch.h"
 
 namespace platform {
 namespace {
@@ -411,6 +412,21 @@ void SqliteKeyValueStore::Set(std::string_view key, const StoredValue& value) {
   if (!WritePending()) ReportWriteFailure();
 }
 
+void SqliteKeyValueStore::Apply(const StoreBatch& batch) {
+  bool changed = false;
+  for (const StoreEntry& write : batch.Writes()) {
+    const StoredValue value = write.isFloat ? StoredValue::Float(write.floatValue) : StoredValue::Int(write.intValue);
+    if (values_.Set(write.key, value)) {
+      pending_.emplace(write.key);
+      changed = true;
+    }
+  }
+  // Every changed key is pending now, so the one transaction of WritePending carries them
+  // all, and a failed one keeps them waiting together.
+  if (!changed && pending_.empty()) return;
+  if (!WritePending()) ReportWriteFailure();
+}
+
 bool SqliteKeyValueStore::Write(std::string_view key, const StoredValue& value) {
   sqlite3_stmt* statement = upsert_.get();
   // An empty view may carry a null pointer, which SQLite would bind as NULL.
@@ -438,6 +454,11 @@ bool SqliteKeyValueStore::WritePending() {
   bool written = true;
   for (const std::string& key : pending_) {
     if (!Write(key, *values_.Find(key))) {
+      written = false;
+      break;
+    }
+    if (rowWritten_ && !rowWritten_(key)) {
+      lastError_ = "the write was stopped after " + key;
       written = false;
       break;
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -40,9 +41,10 @@ struct SaveContents {
 
 /// The player's progress in one SQLite file.
 ///
-/// One table in WAL mode with synchronous=NORMAL: every Set is its own committed
-/// transaction, so a crash of the game loses nothing already set; a crash of the whole
-/// system may lose the last writes, until Flush() checkpoints them into the main file.
+/// One table in WAL mode with synchronous=NORMAL: every Set, and every Apply of a batch, is
+/// its own committed transaction, so a crash of the game loses nothing already set and
+/// never leaves half a batch; a crash of the whole system may lose the last writes, until
+/// Flush() checkpoints them into the main file.
 /// Reads are served from an in-memory copy loaded at open, so they never touch the disk.
 ///
 /// A write that fails (disk full, file locked by another copy of the game) logs one error
@@ -90,6 +92,9 @@ class SqliteKeyValueStore final : public KeyValueStore {
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
   void SetFloat(std::string_view key, float value) override;
   bool HasKey(std::string_view key) const override;
+  /// One transaction for the batch (with any value still waiting from a failed write). When
+  /// it fails the values stay in memory and wait together, as a failed Set does.
+  void Apply(const StoreBatch& batch) override;
   void Flush() override;
   std::vector<StoreEntry> Entries() const override;
   bool IsPersistent() const override { return true; }
@@ -98,6 +103,11 @@ class SqliteKeyValueStore final : public KeyValueStore {
 
   /// Deletes these rows from the file, in one transaction; returns why not, or empty.
   [[nodiscard]] std::string DropRows(const std::vector<BadRow>& rows);
+
+  /// Called inside a transaction after each row is written, before the commit; returning
+  /// false fails the transaction there. A seam to stop or kill the game between two rows.
+  using RowWrittenHook = std::function<bool(std::string_view key)>;
+  void SetRowWrittenHook(RowWrittenHook hook) { rowWritten_ = std::move(hook); }
 
   /// Keeps the save's lock until the store is closed.
   void HoldLock(SaveLock lock) { lock_ = std::move(lock); }
@@ -127,6 +137,7 @@ class SqliteKeyValueStore final : public KeyValueStore {
   ValueMap values_;
   std::set<std::string, std::less<>> pending_;  ///< keys whose latest value is not yet in the file
   std::string lastError_;
+  RowWrittenHook rowWritten_;
   bool failing_ = false;  ///< a write failure was reported and nothing has succeeded since
 };
 

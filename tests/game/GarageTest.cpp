@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -24,6 +28,7 @@
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/store/SqliteKeyValueStore.h"
 #include "platform/testing/TestWorld.h"
 #include "platform/testing/UiTestDriver.h"
 #include "platform/ui/Button.h"
@@ -34,6 +39,7 @@
 #include "shell/MainMenuManager.h"
 #include "tests/game/AdRig.h"
 #include "tests/game/FingerDrag.h"
+#include "tests/store/StoreTestSupport.h"
 #include "vehicle/CarCatalogue.h"
 #include "vehicle/SimpleCarController.h"
 
@@ -60,6 +66,7 @@ class Garage : public ::testing::Test {
     config.scenes = GameScenes(catalogues);
     config.ads = AdRig::Network();
     config.screen = screen;
+    config.store = std::move(nextStore);
     world = std::make_unique<platform::TestWorld>(std::move(config));
     ads = std::make_unique<AdRig>(*world, true, false);
     ads->network.Script(platform::AdFormat::Rewarded, video);
@@ -142,7 +149,8 @@ class Garage : public ::testing::Test {
            seen.y < static_cast<float>(screen.height);
   }
 
-  platform::Screen screen;  ///< the next world's screen
+  platform::Screen screen;                             ///< the next world's screen
+  std::unique_ptr<platform::KeyValueStore> nextStore;  ///< the next world's save; empty: in memory
   std::unique_ptr<platform::TestWorld> world;
   std::unique_ptr<AdRig> ads;
 };
@@ -200,6 +208,79 @@ TEST_F(Garage, BuyingTakesThePriceOnlyWhenTheCoinsReachItAndTheBalanceDropsAtOnc
     EXPECT_EQ(TextOf("GarageCoinBalance"), "0") << "the balance drops with the purchase";
     Press("GarageCanvasBack");
     EXPECT_EQ(TextOf("CoinBalance"), "0") << "and the main menu's balance too";
+  }
+}
+
+/// The int keys of the save as another process reads it while the game still runs.
+std::map<std::string, int> SavedInAnotherProcess(const std::filesystem::path& file) {
+  int out[2];
+  if (::pipe(out) != 0) throw std::runtime_error("no pipe");
+  const pid_t child = fork();
+  if (child == 0) {
+    ::close(out[0]);
+    const platform::SaveContents contents = platform::SqliteKeyValueStore::ReadValues(file);
+    if (contents.status != platform::SqliteOpenStatus::Opened) _exit(2);
+    std::string lines;
+    for (const platform::StoreEntry& entry : contents.values.Entries()) {
+      if (!entry.isFloat) lines += entry.key + " " + std::to_string(entry.intValue) + "\n";
+    }
+    const bool sent = ::write(out[1], lines.data(), lines.size()) == static_cast<ssize_t>(lines.size());
+    _exit(sent ? 0 : 3);
+  }
+  ::close(out[1]);
+  std::string text;
+  char buffer[256];
+  for (ssize_t got = 0; (got = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, buffer + got);
+  ::close(out[0]);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    throw std::runtime_error("the other process could not read the save");
+  }
+  std::map<std::string, int> keys;
+  for (size_t start = 0, end = 0; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = text.substr(start, end - start);
+    const size_t space = line.rfind(' ');
+    keys[line.substr(0, space)] = std::stoi(line.substr(space + 1));
+  }
+  return keys;
+}
+
+// Coins down and the car owned are one commit of the save. Refused after its first row (a
+// failing disk), the file holds neither half while the game goes on with both in memory,
+// and both land with the next change; a copy opening the save after a purchase sees both.
+TEST_F(Garage, APurchaseReachesTheSaveWholeOrNotAtAll) {
+  const int price = Records()[1].carPrice;
+  store_test::TempDir dir;
+  for (const bool refusedHalfway : {true, false}) {
+    SCOPED_TRACE(refusedHalfway ? "refused halfway" : "written");
+    const std::filesystem::path file = dir.Path() / (refusedHalfway ? "refused.db" : "written.db");
+    auto opened = platform::SqliteKeyValueStore::Open(file);
+    ASSERT_EQ(opened.status, platform::SqliteOpenStatus::Opened) << opened.reason;
+    platform::SqliteKeyValueStore& save = *opened.store;
+    nextStore = std::move(opened.store);
+    Open([price](platform::KeyValueStore& store) { store.SetInt("coins", price + 5); });
+    Press("CarNext");
+    int rows = 0;
+    if (refusedHalfway) save.SetRowWrittenHook([&rows](std::string_view) { return ++rows < 2; });
+    Press("BuyCar");
+    ExpectOwnedOnShow(1);
+    EXPECT_EQ(TextOf("GarageCoinBalance"), "5");
+
+    std::map<std::string, int> saved = SavedInAnotherProcess(file);
+    if (refusedHalfway) {
+      EXPECT_GT(rows, 1) << "the refusal came after a row of the purchase";
+      EXPECT_EQ(saved["coins"], price + 5);
+      EXPECT_EQ(saved.count("CarPurchased1"), 0u);
+      save.SetRowWrittenHook({});
+      Press("CarPrevious");  // the next change
+      saved = SavedInAnotherProcess(file);
+      EXPECT_EQ(saved["selectedcar"], 0);
+    } else {
+      EXPECT_EQ(saved["selectedcar"], 1);
+    }
+    EXPECT_EQ(saved["coins"], 5);
+    EXPECT_EQ(saved["CarPurchased1"], 1);
+    world.reset();  // the game closes before its save's folder goes
   }
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "platform/StoreBatch.h"
 #include "platform/store/MemoryKeyValueStore.h"
 #include "platform/store/SqliteKeyValueStore.h"
 #include "tests/store/StoreTestSupport.h"
@@ -118,6 +119,23 @@ TEST_P(KeyValueStoreTest, EntriesListEveryKeySortedByBytes) {
   EXPECT_TRUE(entries[6].isFloat);
   EXPECT_EQ(entries[6].floatValue, 0.25f);
   EXPECT_EQ(store_->IsPersistent(), GetParam().persistent);
+}
+
+TEST_P(KeyValueStoreTest, ABatchSetsEveryValueInItAndItsLastWriteOfAKeyWins) {
+  store_->SetInt("coins", 5000);
+  store_->SetInt("music", 7);
+  platform::StoreBatch batch;
+  batch.SetInt("coins", 10);
+  batch.SetFloat("music", 0.5f);  // replaces the int
+  batch.SetInt("CarPurchased2", 1);
+  batch.SetInt("coins", 20);
+  store_->Apply(batch);
+  Reopen();
+  EXPECT_EQ(store_->GetInt("coins"), 20);
+  EXPECT_EQ(store_->GetFloat("music"), 0.5f);
+  EXPECT_EQ(store_->GetInt("CarPurchased2"), 1);
+  store_->Apply(platform::StoreBatch());
+  EXPECT_EQ(store_->Entries().size(), 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, KeyValueStoreTest,
