@@ -11,6 +11,7 @@ packages=(
   libbullet-dev libopenal-dev libsndfile1-dev
   libstb-dev libglm-dev fonts-dejavu-core
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()
