@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,3 +176,19 @@ TEST_F(ClipFileFixture, EveryShippedClipLoadsFromTheDataFolderAtItsLength) {
 }
 
 }  // namespace
+
+TEST_F(ClipFileFixture, AHeaderClaimingMoreSamplesThanTheFileHoldsLoadsWhatIsThere) {
+  // A damaged size field must not size the buffer: the clip is the samples that are there.
+  const std::vector<std::int16_t> samples(100, 9);
+  std::ifstream in(WriteWav("honest.wav", samples, 1, 22050), std::ios::binary);
+  std::string wav((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t data = wav.find("data");
+  ASSERT_NE(data, std::string::npos);
+  for (const std::uint32_t claimed : {0x7FFFFFF0u, 0xFFFFFFF0u}) {
+    SCOPED_TRACE(claimed);
+    for (int b = 0; b < 4; ++b) wav[data + 4 + b] = static_cast<char>((claimed >> (8 * b)) & 0xFF);
+    const auto clip = LoadClipFile(WriteBytes("lying.wav", wav), "x");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->frameCount(), 100u);
+  }
+}
