@@ -13,7 +13,7 @@ if(NOT SOURCE_DIR)
   message(FATAL_ERROR "Layering.cmake needs -DSOURCE_DIR=<source tree>")
 endif()
 
-set(game_folders app progression vehicle level cameras shell ads testscenes tools)
+set(game_folders app progression vehicle level cameras shell ads testscenes tools soak)
 
 # The standard library's headers (C++20 and the C headers it carries).
 set(standard_headers

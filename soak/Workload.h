@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/KeyValueStore.h"
+
+/// What a child of the soak plays on the save before it is killed (or ends).
+enum class Workload {
+  Autopilot,  ///< the autopilot through the menu: wins, and the second car after level 3
+  Buyer,      ///< coins given by a write of their own, then every car they cover bought in the garage
+  Settings,   ///< the settings panel's options, switches and music slider, over and over
+  Monkey,     ///< the seeded monkey across every scene
+};
+
+std::string_view WorkloadName(Workload workload);
+
+/// Plays `workload` on `store`; returns 0 when it played to its end.
+int RunWorkload(Workload workload, std::uint64_t seed, std::unique_ptr<platform::KeyValueStore> store);
