@@ -16,6 +16,7 @@
 #include "app/PlaySessionWatch.h"
 #include "app/RecordingFile.h"
 #include "app/RunMode.h"
+#include "app/SessionRun.h"
 #include "app/StressRun.h"
 #include "app/ThroughMenuRun.h"
 #include "app/WindowedPlayLog.h"
@@ -97,9 +98,13 @@ void NoteLevelPastTheCatalogue(std::optional<int> level) {
       " levels; as for a player who has played them all, one of the later levels is drawn at random");
 }
 
-/// The recording named by --replay, or nothing after one line on what is wrong with it.
-std::shared_ptr<const InputRecording> LoadRecording(const CommandLine& options) {
-  RecordingFile::Load load = RecordingFile::Read(options.replayFile);
+/// The play-scene recording read from --replay, or nothing after one line on what is wrong with it.
+std::shared_ptr<const InputRecording> CheckedRecording(const CommandLine& options, const RecordingFile::Load& load) {
+  if (load.session) {
+    Say("recording " + platform::Log::Printable(options.replayFile.string()) +
+        " is a session from the boot scene; it replays headless only (--headless --replay)");
+    return nullptr;
+  }
   if (!load.recording) {
     Say(load.error);
     return nullptr;
@@ -118,8 +123,23 @@ std::shared_ptr<const InputRecording> LoadRecording(const CommandLine& options) 
   return load.recording;
 }
 
+std::shared_ptr<const InputRecording> LoadRecording(const CommandLine& options) {
+  return CheckedRecording(options, RecordingFile::Read(options.replayFile));
+}
+
+/// A session from the boot scene, played to its end frame: its result line, then the keys.
+int RunSessionReplay(const CommandLine& options, const SessionRecording& recording) {
+  const SessionRunResult result = ReplaySession(recording, ScriptedRunStore(options), ScriptedRunAds(options));
+  for (const std::string& refused : result.refused) Say("replay " + refused);
+  std::printf("%s\n", SessionResultJson(result).c_str());
+  if (options.dumpStore) std::printf("%s\n", StoreJson(result.savedKeys).c_str());
+  return result.refused.empty() ? 0 : 1;
+}
+
 int RunReplay(const CommandLine& options) {
-  const std::shared_ptr<const InputRecording> recording = LoadRecording(options);
+  const RecordingFile::Load load = RecordingFile::Read(options.replayFile);
+  if (load.session) return RunSessionReplay(options, *load.session);
+  const std::shared_ptr<const InputRecording> recording = CheckedRecording(options, load);
   if (!recording) return 2;
   PlaySessionOptions session;
   session.level = recording->level;

@@ -42,6 +42,8 @@ struct InputEvent {
   std::string axis;
   core::Vector3 acceleration;  ///< (g)
 
+  friend bool operator==(const InputEvent&, const InputEvent&) = default;
+
   static InputEvent PointerDown(core::Vector2 position, int button = 0) {
     InputEvent e;
     e.type = Type::PointerDown;
