@@ -14,7 +14,7 @@ bool Shown(const platform::GameObject* object) { return object && object->active
 
 }  // namespace
 
-bool GarageBuyer::AfterFrame(platform::Engine& engine, MenuPlayer& finger, platform::ScriptedInputSource&) {
+bool GarageBuyer::Next(platform::Engine& engine, std::vector<SessionStep>& out) {
   // A press is down for a frame and up the next; the screen answers after that.
   if (waitFrames_ > 0) {
     --waitFrames_;
@@ -22,7 +22,7 @@ bool GarageBuyer::AfterFrame(platform::Engine& engine, MenuPlayer& finger, platf
   }
   MainMenuManager* menu = MainMenuManager::instance.get();
   if (!Shown(menu->garageCanvas)) {
-    if (finger.Press("PlayButton")) waitFrames_ = kFramesAfterAPress;
+    if (Press(engine, "PlayButton", out)) waitFrames_ = kFramesAfterAPress;
     return true;
   }
   const auto* garage = engine.FindObjectOfType<CarGarageManager>();
@@ -31,14 +31,14 @@ bool GarageBuyer::AfterFrame(platform::Engine& engine, MenuPlayer& finger, platf
   if (car != shownCar_) {
     // BUY is pressable only on a locked car; one press, since the game leaves it there
     // when the coins fall short.
-    if (finger.Press("BuyCar")) waitFrames_ = kFramesAfterAPress;
+    if (Press(engine, "BuyCar", out)) waitFrames_ = kFramesAfterAPress;
     shownCar_ = car;
     idleFrames_ = 0;
     return true;
   }
   // The last car's arrow stays under the finger but does nothing.
   const bool last = car + 1 >= static_cast<int>(garage->carList.size());
-  if (!last && finger.Press("CarNext")) {
+  if (!last && Press(engine, "CarNext", out)) {
     waitFrames_ = kFramesAfterAPress;
     return true;
   }

@@ -6,11 +6,11 @@
 /// last, pressing BUY on every locked car it passes (the game itself refuses one the coins
 /// do not cover).
 class GarageBuyer final : public MenuFinger {
- public:
-  bool AfterFrame(platform::Engine& engine, MenuPlayer& finger, platform::ScriptedInputSource& input) override;
+ protected:
+  bool Next(platform::Engine& engine, std::vector<SessionStep>& out) override;
 
  private:
   int shownCar_ = -1;   ///< the car whose BUY was tried
-  int idleFrames_ = 0;  ///< frames in the garage with nothing left to press
+  int idleFrames_ = 0;  ///< frames at the last car with nothing left to press
   int waitFrames_ = 0;
 };

@@ -1,12 +1,8 @@
 #include "soak/MenuFinger.h"
 
-#include "app/AdsForRun.h"
 #include "app/GameScenes.h"
-#include "level/GameCatalogues.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/ads/AdNetwork.h"
-#include "platform/input/ScriptedInputSource.h"
 #include "shell/MainMenuManager.h"
 
 namespace {
@@ -22,27 +18,28 @@ bool MenuReady(platform::Engine& engine) {
 
 }  // namespace
 
+void MenuFinger::StepsBefore(long long, platform::Engine& engine, std::vector<SessionStep>& out) {
+  if (!done_ && MenuReady(engine)) done_ = !Next(engine, out);
+}
+
+bool MenuFinger::Press(platform::Engine& engine, std::string_view widget, std::vector<SessionStep>& out) {
+  if (!WithinReach(engine, widget)) return false;
+  SessionStep step;
+  step.kind = SessionStep::Kind::Press;
+  step.widget = std::string(widget);
+  out.push_back(std::move(step));
+  return true;
+}
+
 int RunMenuFinger(MenuFinger& player, std::unique_ptr<platform::KeyValueStore> store, std::uint64_t seed,
                   long long frames) {
-  platform::EngineConfig config;
-  config.scenes = GameScenes(GameCatalogues::Shared());
-  config.store = std::move(store);
-  auto input = std::make_unique<platform::ScriptedInputSource>();
-  platform::ScriptedInputSource& scripted = *input;
-  config.inputSource = std::move(input);
-  AdsForRun ads;
-  ads.seed = seed;
-  config.ads = ads.MakeNetwork();
-  config.randomSeed = seed;
-  platform::Engine engine(std::move(config));
-  MenuPlayer finger(engine, scripted);
-  (void)engine.LoadSceneAsync(kBootScene);
-  bool playing = true;
-  while (playing && engine.time().frameCount() < frames) {
-    engine.RunFrame();
-    finger.AfterFrame();
-    if (MenuReady(engine)) playing = player.AfterFrame(engine, finger, scripted);
-  }
-  engine.store().Flush();
-  return playing ? 1 : 0;
+  SessionRunOptions options;
+  options.steps = &player;
+  options.observers = {&player};
+  options.store = std::move(store);
+  options.seed = seed;
+  options.frames = frames;
+  const SessionRunResult result = RunSession(std::move(options));
+  for (const std::string& refused : result.refused) std::fprintf(stderr, "kill_soak: %s\n", refused.c_str());
+  return player.done() && result.refused.empty() ? 0 : 1;
 }

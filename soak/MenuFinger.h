@@ -2,26 +2,33 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
+#include <vector>
 
-#include "app/MenuPlayer.h"
+#include "app/SessionRun.h"
 #include "platform/KeyValueStore.h"
 
-namespace platform {
-class Engine;
-class ScriptedInputSource;
-}  // namespace platform
-
-/// A player in the menu who looks at the screen after every frame and decides what to
-/// press next (the garage buyer, the settings changer).
-class MenuFinger {
+/// A player in the menu who looks at the screen before every frame and decides what to
+/// do next (the garage buyer, the settings changer); the session ends when it is done.
+class MenuFinger : public SessionStepSource, public SessionObserver {
  public:
-  virtual ~MenuFinger() = default;
-  /// Called after every frame once the menu is up; `finger` presses widgets, `input` takes
-  /// raw pointer events (a drag). Returns false when there is nothing more to do.
-  virtual bool AfterFrame(platform::Engine& engine, MenuPlayer& finger, platform::ScriptedInputSource& input) = 0;
+  void StepsBefore(long long frame, platform::Engine& engine, std::vector<SessionStep>& out) final;
+  void AfterFrame(long long, platform::Engine&) final {}
+  bool WantsToStop() const final { return done_; }
+  bool done() const { return done_; }
+
+ protected:
+  /// Appends what to do before the next frame, once the main menu is up; false when there
+  /// is nothing more to do.
+  virtual bool Next(platform::Engine& engine, std::vector<SessionStep>& out) = 0;
+  /// A press on the named widget, when a finger could make one now; false when not.
+  static bool Press(platform::Engine& engine, std::string_view widget, std::vector<SessionStep>& out);
+
+ private:
+  bool done_ = false;
 };
 
-/// Boots the game on `store` headless, waits for the main menu and hands every later frame
-/// to `player` until it is done or `frames` have run. Returns 0 when the player finished.
+/// Plays a session from the boot screen on `store` with `player` deciding the steps, for at
+/// most `frames`. Returns 0 when the player finished with no press refused.
 int RunMenuFinger(MenuFinger& player, std::unique_ptr<platform::KeyValueStore> store, std::uint64_t seed,
                   long long frames);

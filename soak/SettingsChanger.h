@@ -13,15 +13,18 @@ class SettingsChanger final : public MenuFinger {
   /// `changes` presses and drags before it is done.
   SettingsChanger(std::uint64_t seed, int changes) : random_(seed), changesLeft_(changes) {}
 
-  bool AfterFrame(platform::Engine& engine, MenuPlayer& finger, platform::ScriptedInputSource& input) override;
+ protected:
+  bool Next(platform::Engine& engine, std::vector<SessionStep>& out) override;
 
  private:
   /// Moves a drag along; false when no drag is going on.
-  bool Drag(platform::ScriptedInputSource& input);
-  bool StartDrag(platform::Engine& engine, platform::ScriptedInputSource& input);
+  bool Drag(std::vector<SessionStep>& out);
+  bool StartDrag(platform::Engine& engine, std::vector<SessionStep>& out);
+  bool Press(platform::Engine& engine, std::string_view widget, std::vector<SessionStep>& out);
 
   std::mt19937_64 random_;
   int changesLeft_;
+  int waitFrames_ = 0;
   int dragFramesLeft_ = 0;
   core::Vector2 dragAt_;
   float dragStep_ = 0;
