@@ -43,7 +43,7 @@ std::string Quoted(const std::string& text) { return "'" + platform::Log::Printa
 bool CommandLine::IsWindowedPlay() const {
   return !headless && !frames && !level && !scene && !camera && !autopilot && !throughMenu && !validateLevels &&
          !dumpStore && recordFile.empty() && replayFile.empty() && screenshotFile.empty() && !fpsReport && !stressRun &&
-         dumpFrameFile.empty();
+         dumpFrameFile.empty() && !monkey;
 }
 
 std::string CommandLine::Usage() {
@@ -61,6 +61,11 @@ std::string CommandLine::Usage() {
          "  --through-menu N    with --autopilot: start at the boot screen and play levels 1 to N (1 to 150)\n"
          "                      through the menu as a player would (the grid's buttons; the second car\n"
          "                      bought in the garage after level 3); print each level's result line\n"
+         "  --monkey SEED       a careless player made up from SEED (0 to 2147483647) plays the whole game\n"
+         "                      headless with the flaky ads for --frames frames (default 20000), then\n"
+         "                      tours every scene; prints one line with the scenes visited and the checks\n"
+         "                      held, or the check that failed and a recording of the run that replays it\n"
+         "                      (--record FILE, or monkey-SEED.jsonl in the current folder), and exits 1\n"
          "  --validate-levels   play every level with the autopilot; print the failures and a summary\n"
          "  --record FILE       write the player's input of the played level to FILE (JSON lines)\n"
          "  --replay FILE       play a recording back headless and print the result (drawn, frame by\n"
@@ -90,6 +95,7 @@ std::string CommandLine::Usage() {
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine options;
+  bool adsAsked = false;
   const int lastScene = kSceneCount - 1;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -131,6 +137,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
       options.autopilot = true;
     } else if (argument == "--through-menu") {
       error = number("--through-menu", 1, kThroughMenuLevels, "a number of levels", options.throughMenu);
+    } else if (argument == "--monkey") {
+      error = number("--monkey", 0, CommandLine::kHighestMonkeySeed, "a seed", options.monkey);
     } else if (argument == "--validate-levels") {
       options.validateLevels = true;
     } else if (argument == "--dump-store") {
@@ -162,6 +170,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
         if (text) error += ", not " + Quoted(*text);
       } else {
         options.adsMode = *text;
+        adsAsked = true;
       }
     } else if (argument == "--save-dir") {
       error = path("--save-dir", options.saveDir);
@@ -169,6 +178,19 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
       error = "unknown option " + Quoted(argument) + " (see parking --help)";
     }
     if (!error.empty()) return {std::nullopt, error};
+  }
+  if (options.monkey) {
+    // The monkey starts at the boot screen and keeps its recording only when a check fails.
+    if (options.level || options.scene || options.camera || options.autopilot || options.validateLevels ||
+        options.dumpStore || !options.replayFile.empty() || !options.screenshotFile.empty() || options.fpsReport ||
+        options.stressRun || !options.dumpFrameFile.empty() || options.fpsCap) {
+      return {std::nullopt,
+              "--monkey plays the whole game headless from its boot screen; it takes only --frames, --record, "
+              "--window, --save-dir, --headless and --ads flaky"};
+    }
+    if (adsAsked && options.adsMode != "flaky") {
+      return {std::nullopt, "--monkey plays with the flaky ads, not " + Quoted(options.adsMode)};
+    }
   }
   if (options.throughMenu && !options.autopilot) {
     return {std::nullopt, "--through-menu is played by the autopilot: add --autopilot"};

@@ -12,6 +12,8 @@ struct CommandLine {
   static constexpr int kMostFrames = 1'000'000;    ///< about 4.6 hours at 60 frames per second
   static constexpr int kHighestLevel = 1'000'000;  ///< level index; past the catalogue a later level is drawn
   static constexpr int kHighestFpsCap = 1000;      ///< frames per second
+  static constexpr int kHighestMonkeySeed = 2'147'483'647;
+  static constexpr int kMonkeyFrames = 20'000;  ///< a monkey's frames when --frames is not given
 
   bool headless = false;
   bool help = false;
@@ -36,6 +38,8 @@ struct CommandLine {
   /// What the last drawn frame submitted, written here for render_baseline to replay.
   std::filesystem::path dumpFrameFile;
   std::optional<int> fpsCap;  ///< frames per second at most (0: uncapped)
+  /// A careless player made up from this seed plays the whole game headless, checked every frame.
+  std::optional<int> monkey;
   /// How the stand-in ad network behaves: "fill", "none", "fail-init" or "flaky".
   std::string adsMode = "fill";
   int windowWidth = 1280;  ///< window (or off-screen picture) size, points

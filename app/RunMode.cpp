@@ -31,6 +31,7 @@ bool StaysHeadless(const CommandLine& commandLine, bool hasDisplay) {
 
 RunMode ChooseRunMode(const CommandLine& commandLine, bool hasDisplay) {
   if (commandLine.help) return RunMode::Help;
+  if (commandLine.monkey) return RunMode::Monkey;
   if (commandLine.validateLevels) return RunMode::ValidateLevels;
   if (commandLine.throughMenu) return RunMode::ThroughMenu;
   if (DrawsFrames(commandLine)) return RunMode::Drawn;

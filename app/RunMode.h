@@ -6,6 +6,7 @@
 enum class RunMode {
   Help,            ///< print the options
   ValidateLevels,  ///< every level under the autopilot, headless
+  Monkey,          ///< the seeded careless player over every scene, headless, checked every frame
   ThroughMenu,     ///< levels played from the boot screen through the menu, headless
   Replay,          ///< a recording played back headless
   Demo,            ///< no display and nothing asked: the autopilot's tour off screen

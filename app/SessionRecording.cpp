@@ -172,6 +172,11 @@ void ReadHeader(const Json& line, Fields& fields, SessionRecording& recording) {
       recording.save.emplace_back(key, value.get<int>());
     }
   }
+  if (line.contains("monkey")) {
+    if (const auto frames = fields.Whole("monkey", 1, SessionRecording::kMostMonkeyFrames)) {
+      recording.monkeyFrames = *frames;
+    }
+  }
 }
 
 std::optional<SessionStep> ReadEvent(const Json& line, Fields& fields, SessionStep step) {
@@ -235,6 +240,7 @@ std::string SessionRecording::ToJsonLines() const {
     for (const auto& [key, value] : save) keys[key] = value;
     header["save"] = keys;
   }
+  if (monkeyFrames > 0) header["monkey"] = monkeyFrames;
   out << header.dump() << '\n';
   for (const SessionStep& step : steps) {
     Json line{{"frame", step.frame}};

@@ -38,7 +38,8 @@ struct SessionRecording {
   static constexpr int kHighestFinger = 9;
   static constexpr double kFarthestPoint = 1e6;  ///< pixels off the screen either way; scroll notches too
   static constexpr std::size_t kMostSaveKeys = 64;
-  static constexpr std::size_t kLongestName = 64;  ///< bytes of a saved key's or a widget's name
+  static constexpr std::size_t kLongestName = 64;
+  static constexpr long long kMostMonkeyFrames = 1'000'000;  ///< bytes of a saved key's or a widget's name
 
   std::uint64_t seed = 0x5eed5eedULL;  ///< the engine's random seed; the ads' seed too
   std::string ads = "fill";
@@ -46,6 +47,9 @@ struct SessionRecording {
   std::vector<std::pair<std::string, int>> save;  ///< int keys written to the store before boot
   std::vector<SessionStep> steps;                 ///< in frame order
   long long endFrame = 0;
+  /// A monkey's run: the frames it played before its last tour ("monkey":N in the header), so
+  /// a replay can follow its tours as the run's checks did. 0 for any other session.
+  long long monkeyFrames = 0;
 
   std::string ToJsonLines() const;
 

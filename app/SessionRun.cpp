@@ -170,7 +170,7 @@ void RecordingSteps::StepsBefore(long long frame, platform::Engine&, std::vector
 }
 
 SessionRunResult ReplaySession(const SessionRecording& recording, std::unique_ptr<platform::KeyValueStore> store,
-                               AdsForRun ads) {
+                               AdsForRun ads, std::vector<SessionObserver*> observers) {
   if (!store) store = std::make_unique<platform::MemoryKeyValueStore>();
   for (const auto& [key, value] : recording.save) store->SetInt(key, value);
   RecordingSteps steps(recording);
@@ -183,6 +183,7 @@ SessionRunResult ReplaySession(const SessionRecording& recording, std::unique_pt
   options.width = recording.width;
   options.height = recording.height;
   options.frames = recording.endFrame;
+  options.observers = std::move(observers);
   return RunSession(std::move(options));
 }
 

@@ -73,8 +73,9 @@ class RecordingSteps final : public SessionStepSource {
 /// A recording played as it was made: its save keys written to `store` (empty: a fresh one in
 /// memory), its seed, ads mode and screen, to its end frame.
 /// `ads` gives the consent file and the viewer; its mode and seed are the recording's.
+/// `observers` watch the replay as they would the run (a monkey's checks).
 SessionRunResult ReplaySession(const SessionRecording& recording, std::unique_ptr<platform::KeyValueStore> store = {},
-                               AdsForRun ads = {});
+                               AdsForRun ads = {}, std::vector<SessionObserver*> observers = {});
 
 /// "boot", "menu", "play" or "ball" (a build index past those as its number).
 std::string SceneName(int buildIndex);

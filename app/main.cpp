@@ -12,6 +12,8 @@
 #include "app/CommandLine.h"
 #include "app/DesktopRunner.h"
 #include "app/GameScenes.h"
+#include "app/MonkeyChecks.h"
+#include "app/MonkeyRun.h"
 #include "app/PlaySession.h"
 #include "app/PlaySessionWatch.h"
 #include "app/RecordingFile.h"
@@ -129,7 +131,17 @@ std::shared_ptr<const InputRecording> LoadRecording(const CommandLine& options) 
 
 /// A session from the boot scene, played to its end frame: its result line, then the keys.
 int RunSessionReplay(const CommandLine& options, const SessionRecording& recording) {
-  const SessionRunResult result = ReplaySession(recording, ScriptedRunStore(options), ScriptedRunAds(options));
+  // A monkey's run is judged again by its checks, so the replay fails as the run did.
+  std::optional<MonkeyChecks> checks;
+  std::vector<SessionObserver*> observers;
+  if (recording.monkeyFrames > 0) observers.push_back(&checks.emplace(recording.seed, recording.monkeyFrames));
+  const SessionRunResult result =
+      ReplaySession(recording, ScriptedRunStore(options), ScriptedRunAds(options), std::move(observers));
+  if (checks && checks->failed()) {
+    std::printf("%s\n",
+                MonkeyFailureLine(recording.seed, checks->failedAt(), checks->check(), checks->detail()).c_str());
+    return 1;
+  }
   for (const std::string& refused : result.refused) Say("replay " + refused);
   std::printf("%s\n", SessionResultJson(result).c_str());
   if (options.dumpStore) std::printf("%s\n", StoreJson(result.savedKeys).c_str());
@@ -227,6 +239,22 @@ int RunHeadless(const CommandLine& options) {
       engine.objectCount(), persistent ? savePath.string().c_str() : "in memory", wallSeconds);
   if (options.dumpStore) std::printf("%s\n", StoreJson(engine.store().Entries()).c_str());
   return 0;
+}
+
+/// The seeded careless player: one line when every check held, exit 1 with the failure and
+/// its recording when one did not.
+int RunMonkeySession(const CommandLine& options) {
+  MonkeyRunOptions run;
+  run.seed = static_cast<std::uint64_t>(*options.monkey);
+  run.frames = options.frames.value_or(CommandLine::kMonkeyFrames);
+  // A named save folder is played on as it stands; otherwise the seed makes up the save.
+  if (!options.saveDir.empty()) run.store = ScriptedRunStore(options);
+  run.ads = ScriptedRunAds(options, run.seed);
+  run.ads.mode = "flaky";
+  run.width = options.windowWidth;
+  run.height = options.windowHeight;
+  run.recordFile = options.recordFile;
+  return RunMonkey(std::move(run)).passed ? 0 : 1;
 }
 
 /// With no display and nothing asked for: the autopilot plays the first levels off screen and
@@ -362,6 +390,8 @@ int main(int argc, char** argv) {
     case RunMode::Help:
       std::printf("%s\n", CommandLine::Usage().c_str());
       return 0;
+    case RunMode::Monkey:
+      return RunMonkeySession(options);
     case RunMode::ValidateLevels:
       return ValidateLevels(std::cout, 0, options.camera);
     case RunMode::ThroughMenu: {

@@ -79,6 +79,16 @@ TEST(CommandLine, RefusesBadOptionsInOneLine) {
       {{"--record", "run.jsonl", "--dump-frame", "a.frame"},
        "--record runs headless; it cannot be drawn with --dump-frame"},
       {{"--fast"}, "unknown option '--fast' (see parking --help)"},
+      {{"--monkey"}, "--monkey needs a seed"},
+      {{"--monkey", "-1"}, "--monkey needs a seed from 0 to 2147483647, not '-1'"},
+      {{"--monkey", "2147483648"}, "--monkey needs a seed from 0 to 2147483647, not '2147483648'"},
+      {{"--monkey", "7", "--level", "2"},
+       "--monkey plays the whole game headless from its boot screen; it takes only --frames, --record, --window, "
+       "--save-dir, --headless and --ads flaky"},
+      {{"--replay", "a.jsonl", "--monkey", "7"},
+       "--monkey plays the whole game headless from its boot screen; it takes only --frames, --record, --window, "
+       "--save-dir, --headless and --ads flaky"},
+      {{"--monkey", "7", "--ads", "fill"}, "--monkey plays with the flaky ads, not 'fill'"},
   };
   for (const Refused& c : cases) {
     const CommandLineResult parsed = ParseCommandLine(c.arguments);
@@ -127,6 +137,11 @@ TEST(CommandLine, OnlyThePlayersOwnGameIsWindowedPlay) {
       {{"--headless"}, true, RunMode::HeadlessFrames},
       {{"--validate-levels"}, true, RunMode::ValidateLevels},
       {{"--help", "--level", "3"}, true, RunMode::Help},
+      // The monkey never opens a window.
+      {{"--monkey", "7"}, true, RunMode::Monkey},
+      {{"--headless", "--monkey", "0", "--frames", "100", "--ads", "flaky", "--record", "m.jsonl"},
+       false,
+       RunMode::Monkey},
       // Recording and the autopilot run headless even with a display; a replay is drawn only
       // when pictures or figures are asked for.
       {{"--record", "a.jsonl"}, true, RunMode::LevelSession},
