@@ -121,7 +121,7 @@ struct ChildRun {
     }
   }
   auto store = std::make_unique<JournalingStore>(std::move(save), fd);
-  const int code = RunWorkload(workload, seed, std::move(store));
+  const int code = RunWorkload(workload, seed, std::move(store), folder.parent_path());
   // No atexit handlers or test teardown of the parent in here.
   std::fflush(nullptr);
   _exit(code);
@@ -217,9 +217,8 @@ KillSoakSummary RunKillSoak(const KillSoakOptions& options) {
   // Loaded once here, so every child starts with the catalogues in memory.
   (void)GameCatalogues::Shared();
 
-  std::vector<Workload> workloads = {Workload::Autopilot, Workload::Autopilot, Workload::Buyer,
-                                     Workload::Buyer,     Workload::Settings,  Workload::Settings};
-  if (options.monkey) workloads.insert(workloads.end(), 2, Workload::Monkey);
+  std::vector<Workload> workloads = options.workloads;
+  if (workloads.empty()) workloads = {Workload::Autopilot, Workload::Buyer, Workload::Settings, Workload::Monkey};
   std::array<WorkloadSize, 4> sizes{};
 
   SaveState before;
@@ -255,7 +254,9 @@ KillSoakSummary RunKillSoak(const KillSoakOptions& options) {
                                WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL;
     if (!diedOfTheKill) {
       if (WIFSIGNALED(run.status)) return fail("the child died of signal " + std::to_string(WTERMSIG(run.status)));
-      if (WEXITSTATUS(run.status) != 0) {
+      if (workload == Workload::Monkey && WEXITSTATUS(run.status) == kMonkeyCheckFailed) {
+        ++summary.monkeyChecksFailed;
+      } else if (WEXITSTATUS(run.status) != 0) {
         return fail("the workload exited with " + std::to_string(WEXITSTATUS(run.status)));
       }
     }
@@ -310,5 +311,9 @@ std::string SummaryLine(const KillSoakSummary& summary, double seconds) {
                 "%lld units checked, %d purchases seen",
                 summary.rounds, seconds, seconds > 0 ? summary.rounds / seconds : 0.0, summary.killsMidWrite,
                 summary.killsBetweenWrites, summary.ranToEnd, summary.unitsChecked, summary.purchasesSeen);
-  return line;
+  std::string text = line;
+  if (summary.monkeyChecksFailed > 0) {
+    text += "; " + std::to_string(summary.monkeyChecksFailed) + " monkey runs stopped at a check of their own";
+  }
+  return text;
 }

@@ -3,14 +3,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "soak/Workload.h"
 
 /// How a soak runs.
 struct KillSoakOptions {
   std::filesystem::path saveDirectory;  ///< emptied first; every round plays on the save in it
   int rounds = 100;
   std::uint64_t seed = 0x50a4ULL;
-  bool monkey = false;   ///< the monkey among the workloads
-  bool verbose = false;  ///< one line per round on stderr: the plan and how it went
+  std::vector<Workload> workloads;  ///< to choose from each round; empty: every one
+  bool verbose = false;             ///< one line per round on stderr: the plan and how it went
 };
 
 /// What a soak saw.
@@ -21,7 +24,8 @@ struct KillSoakSummary {
   int ranToEnd = 0;
   long long unitsChecked = 0;  ///< journal units compared with the file, the one in flight included
   int purchasesSeen = 0;
-  std::string failure;  ///< "round R (seed S, workload W): what failed"; empty when every check held
+  int monkeyChecksFailed = 0;  ///< monkeys that stopped at a check of their own (named on stderr)
+  std::string failure;         ///< "round R (seed S, workload W): what failed"; empty when every check held
 };
 
 /// Plays the workloads in child processes on one save, SIGKILLs each child at a seeded

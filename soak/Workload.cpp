@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "app/MonkeyRun.h"
 #include "app/ThroughMenuRun.h"
 #include "level/GameCatalogues.h"
 #include "platform/StoreBatch.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr long long kMenuFrames = 60 * 60;
 constexpr int kSettingsChanges = 40;
+constexpr long long kMonkeyFrames = 6000;
 
 /// Coins for the buyer, written before the game starts. Once every car is owned the garage
 /// is locked again in the same write, so later rounds still have cars to buy.
@@ -52,7 +54,15 @@ std::string_view WorkloadName(Workload workload) {
   return "?";
 }
 
-int RunWorkload(Workload workload, std::uint64_t seed, std::unique_ptr<platform::KeyValueStore> store) {
+std::optional<Workload> WorkloadNamed(std::string_view name) {
+  for (Workload workload : {Workload::Autopilot, Workload::Buyer, Workload::Settings, Workload::Monkey}) {
+    if (WorkloadName(workload) == name) return workload;
+  }
+  return std::nullopt;
+}
+
+int RunWorkload(Workload workload, std::uint64_t seed, std::unique_ptr<platform::KeyValueStore> store,
+                const std::filesystem::path& recordingsFolder) {
   std::mt19937_64 random(seed);
   switch (workload) {
     case Workload::Autopilot: {
@@ -78,8 +88,23 @@ int RunWorkload(Workload workload, std::uint64_t seed, std::unique_ptr<platform:
       SettingsChanger changer(seed, kSettingsChanges);
       return RunMenuFinger(changer, std::move(store), seed, kMenuFrames);
     }
-    case Workload::Monkey:
-      break;
+    case Workload::Monkey: {
+      // Within what `parking --monkey SEED` takes, so a failing seed can be played again.
+      const std::uint64_t monkeySeed = seed % 2147483648ULL;
+      MonkeyRunOptions options;
+      options.seed = monkeySeed;
+      options.frames = kMonkeyFrames;
+      options.store = std::move(store);
+      options.recordFile = recordingsFolder / ("monkey-" + std::to_string(monkeySeed) + ".jsonl");
+      options.out = nullptr;
+      const MonkeyRunResult result = RunMonkey(std::move(options));
+      if (!result.passed) {
+        std::fprintf(stderr, "%s (recording %s)\n",
+                     MonkeyFailureLine(monkeySeed, result.failedAt, result.check, result.detail).c_str(),
+                     result.recordingWritten.c_str());
+      }
+      return result.passed ? 0 : kMonkeyCheckFailed;
+    }
   }
   return 2;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/KeyValueStore.h"
@@ -15,6 +17,14 @@ enum class Workload {
 };
 
 std::string_view WorkloadName(Workload workload);
+/// The workload by its name, or nothing.
+std::optional<Workload> WorkloadNamed(std::string_view name);
 
-/// Plays `workload` on `store`; returns 0 when it played to its end.
-int RunWorkload(Workload workload, std::uint64_t seed, std::unique_ptr<platform::KeyValueStore> store);
+/// The exit status of a child whose monkey stopped at one of its own checks (a fault of the
+/// game the monkey's tests report; the save is checked all the same).
+inline constexpr int kMonkeyCheckFailed = 3;
+
+/// Plays `workload` on `store`; returns 0 when it played to its end. A monkey whose check
+/// fails leaves its recording in `recordingsFolder` and returns kMonkeyCheckFailed.
+int RunWorkload(Workload workload, std::uint64_t seed, std::unique_ptr<platform::KeyValueStore> store,
+                const std::filesystem::path& recordingsFolder);

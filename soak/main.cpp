@@ -1,6 +1,7 @@
 // kill_soak: plays the game in child processes on one save and kills them at random
 // moments, checking the save after each kill. Usage:
-//   kill_soak [--rounds N] [--seed S] [--save-dir DIR] [--monkey] [--verbose]
+//   kill_soak [--rounds N] [--seed S] [--save-dir DIR] [--workload NAME]... [--verbose]
+// NAME is autopilot, buyer, settings or monkey (default: all of them, one picked each round).
 // Exits 1 naming the round, its seed and the check that failed.
 #include <unistd.h>
 
@@ -22,7 +23,7 @@ bool ReadCount(const char* text, unsigned long long& value) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: kill_soak [--rounds N] [--seed S] [--save-dir DIR] [--monkey] [--verbose]\n");
+  std::fprintf(stderr, "usage: kill_soak [--rounds N] [--seed S] [--save-dir DIR] [--workload NAME]... [--verbose]\n");
   return 2;
 }
 
@@ -45,8 +46,8 @@ int main(int argc, char** argv) {
       options.saveDirectory = argv[++i];
     } else if (arg == "--verbose") {
       options.verbose = true;
-    } else if (arg == "--monkey") {
-      options.monkey = true;
+    } else if (arg == "--workload" && hasValue && WorkloadNamed(argv[i + 1])) {
+      options.workloads.push_back(*WorkloadNamed(argv[++i]));
     } else {
       return Usage();
     }
