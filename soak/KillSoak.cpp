@@ -58,8 +58,8 @@ struct KillPlan {
   long long spinMicroseconds = 0;  ///< after the lines, before the kill
 };
 
-/// How far a workload's child goes when let be, to spread the kills over it; zero until
-/// one has run to its end.
+/// How far a workload's child went the last time it was let be, to spread the kills over
+/// it; zero until one has run to its end.
 struct WorkloadSize {
   long long lines = 0;
   long long microseconds = 0;
@@ -265,13 +265,15 @@ KillSoakSummary RunKillSoak(const KillSoakOptions& options) {
     if (!read.error.empty()) return fail(read.error);
     const Journal& journal = read.journal;
     if (!diedOfTheKill) {
-      size.lines = std::max(size.lines, run.lines);
-      size.microseconds = std::max(size.microseconds, run.microseconds);
+      // The last whole run's: runs of one workload differ a lot, and the longest would leave
+      // most kills planned past the end of the shorter ones.
+      size.lines = run.lines;
+      size.microseconds = run.microseconds;
       long long rows = 0;
       for (const JournalUnit& unit : journal.done) {
         if (unit.writes.size() > 1) rows += static_cast<long long>(unit.writes.size());
       }
-      size.rows = std::max(size.rows, rows);
+      if (rows > 0) size.rows = rows;
     }
     if (!diedOfTheKill) {
       ++summary.ranToEnd;

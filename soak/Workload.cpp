@@ -38,6 +38,19 @@ void GiveCoins(platform::KeyValueStore& store, std::mt19937_64& random) {
   store.Apply(batch);
 }
 
+/// The run through the menu expects what a fresh save gives: the garage opening on the first
+/// car, whose arrow leads to the car it buys, and steering the autopilot can work (it drives
+/// through the pedals and the wheel's axis, which tilt steering ignores). Written as one
+/// change of its own, like a player's choices before the run.
+void PrepareForTheAutopilot(platform::KeyValueStore& store) {
+  platform::StoreBatch batch;
+  if (store.GetInt(ProgressKeys::SelectedCar.name, 0) != 0) batch.SetInt(ProgressKeys::SelectedCar.name, 0);
+  if (store.GetInt(ProgressKeys::ControlTypeInCar.name, 0) == ProgressKeys::kTiltControlType) {
+    batch.SetInt(ProgressKeys::ControlTypeInSettings.name, ProgressKeys::ControlTypeInSettings.defaultValue);
+  }
+  if (!batch.Empty()) store.Apply(batch);
+}
+
 }  // namespace
 
 std::string_view WorkloadName(Workload workload) {
@@ -66,11 +79,7 @@ int RunWorkload(Workload workload, std::uint64_t seed, std::unique_ptr<platform:
   std::mt19937_64 random(seed);
   switch (workload) {
     case Workload::Autopilot: {
-      // The autopilot steers through the pedals and the wheel's axis, which tilt steering
-      // (left on by the settings changer) ignores.
-      if (store->GetInt(ProgressKeys::ControlTypeInCar.name, 0) == ProgressKeys::kTiltControlType) {
-        store->SetInt(ProgressKeys::ControlTypeInSettings.name, ProgressKeys::ControlTypeInSettings.defaultValue);
-      }
+      PrepareForTheAutopilot(*store);
       ThroughMenuOptions options;
       options.levels = 1 + static_cast<int>(random() % 4);
       options.store = std::move(store);
