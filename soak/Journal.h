@@ -27,7 +27,8 @@ struct [[nodiscard]] JournalRead {
 };
 
 /// "begin <n> <key>=<value>..." as the store writes it before a unit: an int in decimal, a
-/// float as "f" and its exact hexadecimal form.
+/// float as "f" and its exact hexadecimal form. Keys must hold no space or newline (the
+/// game's never do).
 std::string BeginLine(long long number, const std::vector<platform::StoreEntry>& writes);
 /// "done <n>" once the unit's write has returned.
 std::string DoneLine(long long number);

@@ -16,7 +16,7 @@ bool SameValue(const platform::StoreEntry& a, const platform::StoreEntry& b) {
   return std::bit_cast<uint32_t>(a.floatValue) == std::bit_cast<uint32_t>(b.floatValue);
 }
 
-std::string ValueText(const SaveState& state, const std::string& key) {
+std::string ValueText(const SaveState& state, std::string_view key) {
   const auto found = state.find(key);
   if (found == state.end()) return "absent";
   const platform::StoreEntry& entry = found->second;
@@ -40,6 +40,8 @@ std::string FirstDifference(const SaveState& a, const SaveState& b) {
   return {};
 }
 
+constexpr std::string_view kCoins = ProgressKeys::Coins.name;
+
 std::string Unit(long long number) { return "unit " + std::to_string(number); }
 
 }  // namespace
@@ -57,10 +59,9 @@ void ApplyUnit(SaveState& state, const JournalUnit& unit) {
 PurchaseShape ShapeOf(const SaveState& before, const JournalUnit& unit) {
   SaveState after = before;
   ApplyUnit(after, unit);
-  const std::string coins(ProgressKeys::Coins.name);
   PurchaseShape shape;
   shape.lowersCoins =
-      IntIn(after, coins, ProgressKeys::Coins.defaultValue) < IntIn(before, coins, ProgressKeys::Coins.defaultValue);
+      IntIn(after, kCoins, ProgressKeys::Coins.defaultValue) < IntIn(before, kCoins, ProgressKeys::Coins.defaultValue);
   for (const platform::StoreEntry& write : unit.writes) {
     const std::string_view key = write.key;
     if (!key.starts_with(ProgressKeys::CarPurchasedPrefix)) continue;
@@ -78,7 +79,7 @@ std::string CheckPurchases(const SaveState& before, const Journal& journal, cons
   for (const JournalUnit& unit : journal.done) {
     const PurchaseShape shape = ShapeOf(state, unit);
     if (shape.lowersCoins && shape.boughtCar < 0) {
-      return Unit(unit.number) + " lowers the coins from " + ValueText(state, "coins") + " without buying a car";
+      return Unit(unit.number) + " lowers the coins from " + ValueText(state, kCoins) + " without buying a car";
     }
     if (shape.lowersCoins) ++purchasesSeen;
     ApplyUnit(state, unit);
@@ -88,18 +89,18 @@ std::string CheckPurchases(const SaveState& before, const Journal& journal, cons
   const PurchaseShape shape = ShapeOf(state, unit);
   if (!shape.lowersCoins) return {};
   if (shape.boughtCar < 0) {
-    return Unit(unit.number) + " (in flight) lowers the coins from " + ValueText(state, "coins") +
+    return Unit(unit.number) + " (in flight) lowers the coins from " + ValueText(state, kCoins) +
            " without buying a car";
   }
   const std::string car = ProgressKeys::CarPurchased(shape.boughtCar);
   const bool carOwned = IntIn(file, car, ProgressKeys::CarPurchasedDefault) == ProgressKeys::kOwned;
-  const bool coinsTaken = IntIn(file, "coins", 0) < IntIn(state, "coins", 0);
+  const bool coinsTaken = IntIn(file, kCoins, 0) < IntIn(state, kCoins, 0);
   if (coinsTaken && !carOwned) {
-    return "half a purchase: the file shows coins " + ValueText(file, "coins") + " (were " + ValueText(state, "coins") +
+    return "half a purchase: the file shows coins " + ValueText(file, kCoins) + " (were " + ValueText(state, kCoins) +
            ") and " + car + " not owned; " + Unit(unit.number) + " was in flight";
   }
   if (!coinsTaken && carOwned) {
-    return "half a purchase: the file shows " + car + " owned and the coins untouched at " + ValueText(file, "coins") +
+    return "half a purchase: the file shows " + car + " owned and the coins untouched at " + ValueText(file, kCoins) +
            "; " + Unit(unit.number) + " was in flight";
   }
   return {};
