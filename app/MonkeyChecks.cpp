@@ -12,7 +12,7 @@ namespace {
 // nothing or an error, an ad fails to open, the consent form fails. The game reports each
 // as an error line and plays on. These are those lines (their starts), nothing else: the
 // "Unexpected error" of a load with neither ad nor error is a fault.
-constexpr std::array<std::string_view, 11> kExpectedErrors{
+constexpr std::array<std::string_view, 12> kExpectedErrors{
     "The ad network failed to initialise.",
     "Banner view failed to load an ad with error : ",
     "Interstitial ad failed to load an ad with error : ",
@@ -25,6 +25,8 @@ constexpr std::array<std::string_view, 11> kExpectedErrors{
     "Failed to update consent information with error: ",
     "Failed to load consent form with error: ",
     "Failed to show consent form with error: ",
+    // The developer's ad inspector (F12) refused while a full-screen ad covers the screen.
+    "Ad Inspector failed to open with error: ",
 };
 
 }  // namespace

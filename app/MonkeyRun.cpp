@@ -71,6 +71,12 @@ MonkeyRunResult RunMonkey(MonkeyRunOptions options) {
     options.store = std::make_unique<platform::MemoryKeyValueStore>();
     result.recording.save = MonkeyStartingSave(options.seed);
     for (const auto& [key, value] : result.recording.save) options.store->SetInt(key, value);
+  } else {
+    // The recording starts from the save as it stood, so its replay does too.
+    for (const platform::StoreEntry& entry : options.store->Entries()) {
+      if (entry.isFloat || result.recording.save.size() == SessionRecording::kMostSaveKeys) continue;
+      result.recording.save.emplace_back(entry.key, entry.intValue);
+    }
   }
   SessionRunResult session;
   {

@@ -80,7 +80,7 @@ std::vector<const char*> MonkeyTour::WaysTo(Place place, int scene) const {
   }
   if (scene != kMenuScene) return {};
   // A confirmation or the rate window sits over whichever page is open.
-  std::vector<const char*> ways{"QuitNoButton", "RateLaterButton"};
+  std::vector<const char*> ways{"QuitNoButton", "RateLaterButton", "RateNowButton"};
   auto add = [&ways](std::initializer_list<const char*> names) { ways.insert(ways.end(), names); };
   switch (place) {
     case Place::Menu:

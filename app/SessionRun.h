@@ -55,7 +55,10 @@ struct SessionRunResult {
 bool WithinReach(platform::Engine& engine, std::string_view widget);
 
 /// The one loop that drives a session: boots the game, queues each frame's steps, runs the
-/// frame, lets the observers look, and stops when they ask or the frames run out.
+/// frame, lets the observers look, and stops when they ask or the frames run out. A press or
+/// hold takes the lowest finger that neither another press nor a raw touch holds down; raw
+/// events go through as written, so a source that mixes both keeps its touches on fingers
+/// of its own (the high ones).
 SessionRunResult RunSession(SessionRunOptions options);
 
 /// Plays a SessionRecording's steps at their frames.

@@ -329,6 +329,8 @@ void BuildPanels(platform::UiFactory& ui, GameManager& level, KeyboardDriving& k
   // The revive offer.
   GameObject& revive = ui.Canvas("RevivePanel", 6);
   GameObject& reviveWindow = ui.Window(revive, "ReviveWindow", {900, 600}, "REVIVE?", kWindowOffset);
+  // A crash while paused brings the offer up over the pause window and its rectangle banner.
+  reviveWindow.AddComponent<MovesOutOfBannersWay>().Place();
   reviveWindow.AddComponent<PanelPopupAnimation>();
   auto& revivePanel = revive.AddComponent<RevivePanel>();
   ui.RoundedPanel(reviveWindow, "CountdownBack", kCentre, {0, 60}, {700, 40}, colors.neutral, barRadius);

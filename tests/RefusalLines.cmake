@@ -41,6 +41,15 @@ expect(2 exact "--scene needs a build index from 0 to 3, not '7'" --scene 7)
 expect(2 exact "--frames needs a number of frames from 1 to 1000000, not '0'" --headless --frames 0)
 expect(2 exact "unknown option '\\x1b]0;x\\x07' (see parking --help)" "${escape}]0;x${bell}")
 expect(2 exact "the recording /dev/zero is larger than 64 MiB; no recording is that long" --replay /dev/zero)
+
+# Sessions from the boot scene: a press no finger could make fails the replay; a bad line is refused.
+file(WRITE "${WORK}/refused.jsonl" "{\"session\":1}\n{\"frame\":3,\"press\":\"PlayButton\"}\n{\"frame\":10,\"end\":true}\n")
+expect(1 contains "replay frame 3: press on PlayButton: not shown" --headless --replay "${WORK}/refused.jsonl")
+file(WRITE "${WORK}/finger.jsonl" "{\"session\":1}\n{\"frame\":3,\"event\":\"touch_cancel\",\"finger\":12}\n")
+expect(2 exact "recording ${WORK}/finger.jsonl line 2: 'finger' must be a whole number from 0 to 9"
+       --headless --replay "${WORK}/finger.jsonl")
+expect(2 exact "recording ${WORK}/refused.jsonl is a session from the boot scene; it replays headless only (--headless --replay)"
+       --replay "${WORK}/refused.jsonl" --screenshot "${WORK}/never.png")
 # The level plays before the recording is written, with its ad lines in the log.
 expect(1 contains "cannot write the recording /dev/full: No space left on device"
        --headless --level 0 --frames 30 --record /dev/full)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Rewrites the expected outcome of every golden recording in tests/golden/ from a replay with
-# the game as it is built now. Run it when a change to the driving feel (or to what a session
+# Rewrites the expected outcome of every golden recording in tests/golden/ (level recordings
+# and sessions from the boot scene alike) from a replay with the game as it is built now. Run it when a change to the driving feel (or to what a session
 # saves) is meant, look at the diff, and commit the renewed files with that change.
 # Usage: tools/renew-golden.sh [--rerecord-wins]
 #   --rerecord-wins  first record the win sessions (win-levelN.jsonl) again from the autopilot,
@@ -28,5 +28,6 @@ for recording in "$golden"/*.jsonl; do
     exit 1
   fi
   "$check" renew "$golden/$name.expected.json" "$work/first.out"
-  echo "renewed $name: $(sed -n 2p "$work/first.out")"
+  # The result line: a level's comes after its pose, a session's is first.
+  echo "renewed $name: $(grep -m1 -E '^\{"(level|session)"' "$work/first.out")"
 done

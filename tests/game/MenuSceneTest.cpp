@@ -466,6 +466,32 @@ TEST_F(MenuScene, EveryButtonIsOnTheScreenAndUncoveredInBothOrientations) {
   }
 }
 
+// A short phone on its side (480 by 320 points) leaves the rectangle banner no room beside
+// or above a window: the window stays on the screen where the banner covers it least, and
+// its way out can be pressed.
+TEST_F(MenuScene, OnAShortLandscapePhoneEachWindowStaysOnTheScreenWithItsWayOut) {
+  struct Window {
+    const char* opener;
+    const char* wayOut;
+    GameObject* MainMenuManager::*canvas;
+  };
+  platform::Screen screen;
+  screen.Resize(1200, 800);
+  screen.dpi = 400;
+  for (const Window& window : {Window{"SettingsButton", "SettingsClose", &MainMenuManager::settingsCanvas},
+                               Window{"QuitButton", "QuitNoButton", &MainMenuManager::quiteCanvas}}) {
+    SCOPED_TRACE(window.wayOut);
+    Enter(platform::AdOutcome::NoFill, true, screen);
+    Press(window.opener);
+    world->AdvanceGameTime(0.5);
+    const core::Vector2 centre = platform::UiTestDriver::CenterOf(Widget(window.wayOut));
+    EXPECT_TRUE(centre.x > 0 && centre.x < screen.width && centre.y > 0 && centre.y < screen.height);
+    EXPECT_EQ(world->engine().ui().PressTargetAt(centre), &Widget(window.wayOut));
+    Press(window.wayOut);
+    EXPECT_FALSE(Shown(menu().*window.canvas));
+  }
+}
+
 }  // namespace
 
 namespace {

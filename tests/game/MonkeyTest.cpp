@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -140,6 +144,40 @@ TEST(Monkey, EachCheckCatchesItsPlantedFault) {
       EXPECT_TRUE(run.checks.WantsToStop()) << "the last tour came home";
     }
   }
+}
+
+// A save damaged before the run: the monkey says so at once, and its recording starts from
+// that save, so the replay fails the same way.
+TEST(Monkey, AFailedRunSaysWhereAndWritesARecordingThatReplaysIt) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "monkey-test-damaged-save.jsonl";
+  std::filesystem::remove(file);
+  MonkeyRunOptions options = Quiet(21, kShortRun);
+  options.store = std::make_unique<platform::MemoryKeyValueStore>();
+  options.store->SetInt("coins", -5);
+  options.recordFile = file;
+  std::FILE* out = std::tmpfile();
+  options.out = out;
+  const MonkeyRunResult result = RunMonkey(std::move(options));
+  std::rewind(out);
+  char said[512] = {};
+  const std::size_t length = std::fread(said, 1, sizeof said - 1, out);
+  std::fclose(out);
+  EXPECT_EQ(std::string(said, length),
+            "parking: monkey seed 21 failed at frame 0: coins: \"coins\" is -5\n"
+            "parking: the run is recorded in " +
+                file.string() + "; replay it with: parking --replay " + file.string() + "\n");
+  EXPECT_FALSE(result.passed);
+  ASSERT_EQ(result.recordingWritten, file);
+
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const SessionRecordingLoad load = ParseSessionRecording(text);
+  ASSERT_TRUE(load.recording) << load.error;
+  MonkeyChecks checks(load.recording->seed, load.recording->monkeyFrames);
+  (void)ReplaySession(*load.recording, {}, {}, {&checks});
+  EXPECT_EQ(checks.check(), "coins");
+  EXPECT_EQ(checks.failedAt(), 0);
+  std::filesystem::remove(file);
 }
 
 TEST(Monkey, TheRecordingOfAFailedRunFailsTheSameCheckAtTheSameFrame) {

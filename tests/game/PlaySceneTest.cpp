@@ -397,7 +397,9 @@ TEST_P(PlaySceneLayout, NoControlLiesUnderABanner) {
     EXPECT_FALSE(Overlap(top, RectOf("SpeedReadout"))) << "at " << dpi << " dpi the banner covers the speed readout";
     const platform::Rect bottom =
         platform::AdLayout::BannerRect(platform::AdSize::MediumRectangle(), platform::AdPosition::BottomLeft, screen());
-    for (platform::GameObject* panel : {level.gamePauseCanvas, level.gameCompleteCanvas, level.gameFailedCanvas}) {
+    // The revive offer too: a crash while paused brings it up over the pause and its banner.
+    for (platform::GameObject* panel :
+         {level.gamePauseCanvas, level.gameCompleteCanvas, level.gameFailedCanvas, level.revivePanel}) {
       panel->SetActive(true);  // a window takes its place for the screen as it shows
       world->RunFrames(1);
       for (const auto& [name, rect] : PartsOf<platform::PointerReceiver>(*panel)) {

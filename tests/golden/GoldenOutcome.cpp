@@ -63,59 +63,12 @@ bool SameValue(const nlohmann::ordered_json& a, const nlohmann::ordered_json& b)
   return a == b;
 }
 
-}  // namespace
-
-GoldenOutcome GoldenOutcome::FromReplayOutput(const std::string& text, std::string& error) {
-  GoldenOutcome outcome;
-  std::istringstream lines(text);
-  std::string line;
-  int index = 0;
-  while (std::getline(lines, line)) {
-    if (line.empty()) continue;
-    const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(line, nullptr, false);
-    if (parsed.is_discarded()) {
-      error = "replay output line " + std::to_string(index + 1) + " is not JSON: " + line;
-      return outcome;
-    }
-    if (index == 0 && !ReadPose(parsed, outcome)) {
-      error = "replay output line 1 is not a car pose: " + line;
-      return outcome;
-    }
-    if (index == 1) outcome.result = parsed;
-    if (index == 2) outcome.store = parsed;
-    ++index;
-  }
-  if (index != 3) error = "the replay printed " + std::to_string(index) + " lines, not the pose, result and store";
-  return outcome;
+bool IsSessionResult(const nlohmann::ordered_json& line) {
+  return line.is_object() && line.contains("session") && line["session"] == true;
 }
 
-GoldenOutcome GoldenOutcome::FromExpected(const nlohmann::ordered_json& expected, std::string& error) {
-  GoldenOutcome outcome;
-  if (!expected.is_object() || !expected.contains("result") || !expected.contains("pose") ||
-      !expected.contains("store") || !ReadPose(expected["pose"], outcome)) {
-    error = "the expected outcome needs \"result\", \"pose\" (position, rotation) and \"store\"";
-    return outcome;
-  }
-  outcome.result = expected["result"];
-  outcome.store = expected["store"];
-  return outcome;
-}
-
-nlohmann::ordered_json GoldenOutcome::ToExpected() const {
-  nlohmann::ordered_json expected;
-  expected["result"] = result;
-  expected["pose"] = {{"position", {position[0], position[1], position[2]}},
-                      {"rotation", {rotation[0], rotation[1], rotation[2], rotation[3]}}};
-  expected["store"] = store;
-  return expected;
-}
-
-std::vector<std::string> GoldenDifferences(const GoldenOutcome& expected, const GoldenOutcome& actual,
-                                           const PoseTolerance& tolerance) {
-  std::vector<std::string> differences;
-  if (expected.result != actual.result) {
-    differences.push_back("result: expected " + expected.result.dump() + ", replayed " + actual.result.dump());
-  }
+void AddPoseDifferences(const GoldenOutcome& expected, const GoldenOutcome& actual, const PoseTolerance& tolerance,
+                        std::vector<std::string>& differences) {
   const double dx = actual.position[0] - expected.position[0];
   const double dy = actual.position[1] - expected.position[1];
   const double dz = actual.position[2] - expected.position[2];
@@ -130,6 +83,81 @@ std::vector<std::string> GoldenDifferences(const GoldenOutcome& expected, const 
   const double angle = AngleBetween(expected.rotation, actual.rotation);
   if (!(angle <= tolerance.degrees)) {
     differences.push_back("car rotation: " + Fixed(angle, 3) + " degrees off, over " + Fixed(tolerance.degrees, 3));
+  }
+}
+
+}  // namespace
+
+GoldenOutcome GoldenOutcome::FromReplayOutput(const std::string& text, std::string& error) {
+  GoldenOutcome outcome;
+  std::istringstream lines(text);
+  std::string line;
+  int index = 0;
+  while (std::getline(lines, line)) {
+    if (line.empty()) continue;
+    const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(line, nullptr, false);
+    if (parsed.is_discarded()) {
+      error = "replay output line " + std::to_string(index + 1) + " is not JSON: " + line;
+      return outcome;
+    }
+    if (index == 0 && IsSessionResult(parsed)) outcome.hasPose = false;
+    if (index == 0 && outcome.hasPose && !ReadPose(parsed, outcome)) {
+      error = "replay output line 1 is not a car pose: " + line;
+      return outcome;
+    }
+    // A session's lines are the result and the store; a level's start with the pose.
+    const int field = outcome.hasPose ? index : index + 1;
+    if (field == 1) outcome.result = parsed;
+    if (field == 2) outcome.store = parsed;
+    ++index;
+  }
+  if (outcome.hasPose && index != 3) {
+    error = "the replay printed " + std::to_string(index) + " lines, not the pose, result and store";
+  } else if (!outcome.hasPose && index != 2) {
+    error = "the session replay printed " + std::to_string(index) + " lines, not the result and store";
+  }
+  return outcome;
+}
+
+GoldenOutcome GoldenOutcome::FromExpected(const nlohmann::ordered_json& expected, std::string& error) {
+  GoldenOutcome outcome;
+  outcome.hasPose = !(expected.is_object() && expected.contains("result") && IsSessionResult(expected["result"]));
+  if (!outcome.hasPose && expected.contains("store")) {
+    outcome.result = expected["result"];
+    outcome.store = expected["store"];
+    return outcome;
+  }
+  if (!expected.is_object() || !expected.contains("result") || !expected.contains("pose") ||
+      !expected.contains("store") || !ReadPose(expected["pose"], outcome)) {
+    error = "the expected outcome needs \"result\", \"pose\" (position, rotation) and \"store\"";
+    return outcome;
+  }
+  outcome.result = expected["result"];
+  outcome.store = expected["store"];
+  return outcome;
+}
+
+nlohmann::ordered_json GoldenOutcome::ToExpected() const {
+  nlohmann::ordered_json expected;
+  expected["result"] = result;
+  if (hasPose) {
+    expected["pose"] = {{"position", {position[0], position[1], position[2]}},
+                        {"rotation", {rotation[0], rotation[1], rotation[2], rotation[3]}}};
+  }
+  expected["store"] = store;
+  return expected;
+}
+
+std::vector<std::string> GoldenDifferences(const GoldenOutcome& expected, const GoldenOutcome& actual,
+                                           const PoseTolerance& tolerance) {
+  std::vector<std::string> differences;
+  if (expected.result != actual.result) {
+    differences.push_back("result: expected " + expected.result.dump() + ", replayed " + actual.result.dump());
+  }
+  if (expected.hasPose && actual.hasPose) AddPoseDifferences(expected, actual, tolerance, differences);
+  if (expected.hasPose != actual.hasPose) {
+    differences.push_back(std::string("kind: expected a ") + (expected.hasPose ? "level" : "session") +
+                          " replay, replayed a " + (actual.hasPose ? "level" : "session"));
   }
   const auto keyed = [](const nlohmann::ordered_json& store) {
     return store.is_object() ? store : nlohmann::ordered_json::object();

@@ -5,14 +5,16 @@
 #include <vector>
 
 /// What a replay ends with: the result line, the car's pose and every saved key, as printed
-/// by `parking --headless --replay FILE --dump-store`.
+/// by `parking --headless --replay FILE --dump-store`. A session from the boot scene prints
+/// no pose: its result line ({"session":true,...}) and its keys.
 struct GoldenOutcome {
+  bool hasPose = true;
   nlohmann::ordered_json result;
   double position[3] = {0, 0, 0};
   double rotation[4] = {0, 0, 0, 1};  ///< x, y, z, w
   nlohmann::ordered_json store;
 
-  /// The three lines of a replay's output, or why they cannot be read.
+  /// The lines of a replay's output (three for a level, two for a session), or why they cannot be read.
   static GoldenOutcome FromReplayOutput(const std::string& text, std::string& error);
   /// An expected-outcome file's contents, or why they cannot be read.
   static GoldenOutcome FromExpected(const nlohmann::ordered_json& expected, std::string& error);

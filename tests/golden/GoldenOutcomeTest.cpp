@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "GoldenOutcome.h"
 
@@ -95,6 +97,30 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// A session from the boot scene prints its result line and the keys; there is no one car to pose.
+TEST(GoldenOutcome, ASessionReplayIsItsResultAndKeys) {
+  std::string error;
+  const GoldenOutcome session = GoldenOutcome::FromReplayOutput(
+      "{\"session\":true,\"frames\":2400,\"scenes\":[\"boot\",\"menu\"],\"scene\":\"menu\",\"coins\":300}\n"
+      "{\"coins\":300,\"CarPurchased1\":1}\n",
+      error);
+  ASSERT_EQ(error, "");
+  EXPECT_FALSE(session.hasPose);
+  EXPECT_FALSE(session.ToExpected().contains("pose"));
+  const GoldenOutcome expected = RoundTripped(session);
+  EXPECT_TRUE(GoldenDifferences(expected, session, PoseTolerance{}).empty());
+
+  GoldenOutcome changed = session;
+  changed.store["CarPurchased1"] = 0;
+  changed.result["scene"] = "play";
+  EXPECT_EQ(
+      GoldenDifferences(expected, changed, PoseTolerance{}),
+      (std::vector<std::string>{"result: expected " + session.result.dump() + ", replayed " + changed.result.dump(),
+                                "saved key \"CarPurchased1\": expected 1, replayed 0"}));
+  const std::vector<std::string> kinds = GoldenDifferences(expected, Replayed(), PoseTolerance{});
+  EXPECT_NE(std::find(kinds.begin(), kinds.end(), "kind: expected a session replay, replayed a level"), kinds.end());
+}
+
 TEST(GoldenOutcome, RefusesOutputThatIsNotAReplays) {
   const struct {
     const char* output;
@@ -105,6 +131,8 @@ TEST(GoldenOutcome, RefusesOutputThatIsNotAReplays) {
       {"{\"position\":[\"0x1p+0\",\"oops\",\"0\"],\"rotation\":[0,0,0,1]}\n{}\n{}\n", "replay output line 1"},
       {"{\"position\":[0,0,0],\"rotation\":[0,0,0,1]}\n{}\n", "the replay printed 2 lines"},
       {"{\"position\":[0,0,0],\"rotation\":[0,0,0,1]}\nnot json\n{}\n", "replay output line 2 is not JSON"},
+      {"{\"session\":true,\"frames\":9}\n", "the session replay printed 1 lines"},
+      {"{\"session\":true,\"frames\":9}\n{}\n{}\n", "the session replay printed 3 lines"},
   };
   for (const auto& c : cases) {
     std::string error;
