@@ -62,10 +62,11 @@ std::string CommandLine::Usage() {
          "                      through the menu as a player would (the grid's buttons; the second car\n"
          "                      bought in the garage after level 3); print each level's result line\n"
          "  --monkey SEED       a careless player made up from SEED (0 to 2147483647) plays the whole game\n"
-         "                      headless with the flaky ads for --frames frames (default 20000), then\n"
-         "                      tours every scene; prints one line with the scenes visited and the checks\n"
-         "                      held, or the check that failed and a recording of the run that replays it\n"
-         "                      (--record FILE, or monkey-SEED.jsonl in the current folder), and exits 1\n"
+         "                      headless with the flaky ads for --frames frames (default 20000, at most\n"
+         "                      900000), then tours every scene; prints one line with the scenes visited\n"
+         "                      and the checks held, or the check that failed and a recording of the run\n"
+         "                      that replays it (--record FILE, or monkey-SEED.jsonl in the current\n"
+         "                      folder), and exits 1\n"
          "  --validate-levels   play every level with the autopilot; print the failures and a summary\n"
          "  --record FILE       write the player's input of the played level to FILE (JSON lines)\n"
          "  --replay FILE       play a recording back headless and print the result (drawn, frame by\n"
@@ -188,6 +189,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
       return {std::nullopt,
               "--monkey plays the whole game headless from its boot screen; it takes only --frames, --record, "
               "--window, --save-dir, --headless and --ads flaky"};
+    }
+    if (options.frames && *options.frames > CommandLine::kMostMonkeyFrames) {
+      return {std::nullopt, "--monkey plays at most " + std::to_string(CommandLine::kMostMonkeyFrames) +
+                                " frames before its tours, not " + std::to_string(*options.frames)};
     }
     if (adsAsked && options.adsMode != "flaky") {
       return {std::nullopt, "--monkey plays with the flaky ads, not " + Quoted(options.adsMode)};

@@ -14,6 +14,8 @@ struct CommandLine {
   static constexpr int kHighestFpsCap = 1000;      ///< frames per second
   static constexpr int kHighestMonkeySeed = 2'147'483'647;
   static constexpr int kMonkeyFrames = 20'000;  ///< a monkey's frames when --frames is not given
+  /// A monkey's frames at most: its tours after them must still fit a recording's frames.
+  static constexpr int kMostMonkeyFrames = 900'000;
 
   bool headless = false;
   bool help = false;

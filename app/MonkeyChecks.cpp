@@ -58,6 +58,8 @@ void MonkeyChecks::AfterFrame(long long frame, platform::Engine& engine) {
   CountVisit(engine);
   CheckLog(frame);
   CheckStore(frame, engine);
+  // The monkey never confirms the quit: a game that ends itself reaches no scene again.
+  if (engine.quitRequested()) Fail(frame, "reachable", "the game asked to quit");
   tours_.Follow(frame, engine);
   if (tours_.failed()) Fail(frame, "reachable", tours_.failure());
 }

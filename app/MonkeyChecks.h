@@ -20,7 +20,7 @@ class GameObject;
 /// What must hold after every frame of a monkey's run, whatever it pressed: no error line
 /// but the expected ones, coins never below zero, an owned car never unowned, the highest
 /// unlocked level never lower, and every scene reachable again (the tours of `MonkeyTourPlan`
-/// come home). The first check to fail stops the run.
+/// come home, and the game never asks to quit). The first check to fail stops the run.
 ///
 /// Collects the log while it lives (it replaces the log's sink and gives it back after).
 class MonkeyChecks final : public SessionObserver {

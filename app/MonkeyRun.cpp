@@ -121,9 +121,10 @@ MonkeyRunResult RunMonkey(MonkeyRunOptions options) {
     if (options.out) {
       std::fprintf(
           options.out,
-          "parking: monkey seed %llu: %lld frames and %d tours (%lld in all); %s; checks held: %s; %d warnings\n",
-          static_cast<unsigned long long>(options.seed), options.frames, result.toursDone, result.frames,
-          VisitedLine(result.visits).c_str(), CheckNames().c_str(), result.warnings);
+          "parking: monkey seed %llu: %lld frames and %d tour%s (%lld in all); %s; checks held: %s; %d warning%s\n",
+          static_cast<unsigned long long>(options.seed), options.frames, result.toursDone,
+          result.toursDone == 1 ? "" : "s", result.frames, VisitedLine(result.visits).c_str(), CheckNames().c_str(),
+          result.warnings, result.warnings == 1 ? "" : "s");
     }
     return result;
   }

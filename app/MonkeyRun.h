@@ -16,8 +16,6 @@
 
 /// One monkey's run of the whole game (see `MonkeySteps` and `MonkeyChecks`).
 struct MonkeyRunOptions {
-  static constexpr long long kMostFrames = 1'000'000;
-
   std::uint64_t seed = 1;     ///< the monkey's, the engine's and the ads' seed
   long long frames = 20'000;  ///< frames the monkey plays before its last tour
   /// Empty: a fresh one in memory, holding the save `MonkeyStartingSave` makes up from the seed.

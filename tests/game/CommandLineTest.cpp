@@ -89,6 +89,8 @@ TEST(CommandLine, RefusesBadOptionsInOneLine) {
        "--monkey plays the whole game headless from its boot screen; it takes only --frames, --record, --window, "
        "--save-dir, --headless and --ads flaky"},
       {{"--monkey", "7", "--ads", "fill"}, "--monkey plays with the flaky ads, not 'fill'"},
+      // Its tours come after its frames, and a recording holds at most 1000000.
+      {{"--monkey", "7", "--frames", "900001"}, "--monkey plays at most 900000 frames before its tours, not 900001"},
   };
   for (const Refused& c : cases) {
     const CommandLineResult parsed = ParseCommandLine(c.arguments);

@@ -129,6 +129,9 @@ TEST(Monkey, EachCheckCatchesItsPlantedFault) {
             [] { platform::Log::Error("Banner view failed to load an ad with error : code 3: no fill"); });
        },
        "", -1, ""},
+      {"the game quitting by itself",
+       [](long long frame, platform::Engine& engine) { At(frame, kPlantAt, [&] { engine.RequestQuit(); }); },
+       "reachable", kPlantAt, "the game asked to quit"},
       {"a scene the tour cannot reach", HideTheBallTestCard, "reachable", -1,
        "the ball scene not reached within 1800 frames"},
   };
