@@ -1,8 +1,8 @@
 #include "app/MonkeyWidgets.h"
 
+#include "app/SessionRun.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/Screen.h"
 #include "platform/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -13,17 +13,6 @@ namespace monkey_widgets {
 
 namespace {
 constexpr std::string_view kQuitYes = "QuitYesButton";
-
-bool WithinReach(platform::Engine& engine, platform::GameObject& widget) {
-  if (widget.IsDestroying() || !widget.activeInHierarchy()) return false;
-  const platform::UiFrame frame = platform::UiFrameOf(widget);
-  if (!frame.onCanvas || frame.rect.width <= 0 || frame.rect.height <= 0) return false;
-  // A finger presses on the glass: a widget laid out past the screen's edge is out of reach.
-  const core::Vector2 middle = frame.rect.center();
-  const platform::Screen& screen = engine.screen();
-  const platform::Rect glass{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
-  return glass.Contains(middle) && engine.ui().PressTargetAt(middle) == &widget;
-}
 }  // namespace
 
 platform::GameObject* Reachable(platform::Engine& engine, std::string_view name) {

@@ -9,6 +9,7 @@
 #include "level/GameCatalogues.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Screen.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/store/MemoryKeyValueStore.h"
@@ -27,12 +28,11 @@ std::optional<core::Vector2> Reachable(platform::Engine& engine, std::string_vie
     why = "not shown";
     return std::nullopt;
   }
-  const core::Vector2 middle = platform::UiFrameOf(*widget).rect.center();
-  if (engine.ui().PressTargetAt(middle) != widget) {
+  if (!WithinReach(engine, *widget)) {
     why = "not reachable";
     return std::nullopt;
   }
-  return middle;
+  return platform::UiFrameOf(*widget).rect.center();
 }
 
 /// The fingers on the glass: the recording's own touches and the runner's presses share them.
@@ -156,6 +156,17 @@ SessionRunResult RunSession(SessionRunOptions options) {
   result.savedKeys = engine.store().Entries();
   if (options.record) options.record->endFrame = frame;
   return result;
+}
+
+bool WithinReach(platform::Engine& engine, platform::GameObject& widget) {
+  if (widget.IsDestroying() || !widget.activeInHierarchy()) return false;
+  const platform::UiFrame frame = platform::UiFrameOf(widget);
+  if (!frame.onCanvas || frame.rect.width <= 0 || frame.rect.height <= 0) return false;
+  // A finger presses on the glass: a widget laid out past the screen's edge is out of reach.
+  const core::Vector2 middle = frame.rect.center();
+  const platform::Screen& screen = engine.screen();
+  const platform::Rect glass{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+  return glass.Contains(middle) && engine.ui().PressTargetAt(middle) == &widget;
 }
 
 bool WithinReach(platform::Engine& engine, std::string_view widget) {

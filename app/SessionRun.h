@@ -11,7 +11,8 @@
 
 namespace platform {
 class Engine;
-}
+class GameObject;
+}  // namespace platform
 
 /// Where a session's steps come from: a recording, or the monkey making them up.
 class SessionStepSource {
@@ -50,8 +51,10 @@ struct SessionRunResult {
   std::vector<platform::StoreEntry> savedKeys;
 };
 
-/// True when a finger at the named widget's middle would press it now: it is shown and
-/// nothing above it covers that point.
+/// True when a finger at the widget's middle would press it now: it is shown, its middle is
+/// on the screen and nothing above it covers that point.
+bool WithinReach(platform::Engine& engine, platform::GameObject& widget);
+/// The same for the widget of that name (false when there is none).
 bool WithinReach(platform::Engine& engine, std::string_view widget);
 
 /// The one loop that drives a session: boots the game, queues each frame's steps, runs the
