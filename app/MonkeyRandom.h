@@ -2,18 +2,14 @@
 
 #include <cstdint>
 
+#include "core/SplitMix64.h"
 /// The monkey's own random numbers: SplitMix64 with ranges in plain integer arithmetic, so a
 /// seed makes the same run with every compiler and standard library.
 class MonkeyRandom {
  public:
   explicit MonkeyRandom(std::uint64_t seed) : state_(seed) {}
 
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-  }
+  std::uint64_t Next() { return core::SplitMix64::Next(state_); }
   /// 0 to count - 1 (0 when count is 0). The modulo bias is far below anything a monkey notices.
   std::uint64_t Below(std::uint64_t count) { return count == 0 ? 0 : Next() % count; }
   /// lowest to highest, both included.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/SplitMix64.h"
 #include "level/SceneryMeshBuilder.h"
 #include "platform/render/MeshShapes.h"
 
@@ -19,12 +20,7 @@ using Footprint = Scenery::Footprint;
 class Dice {
  public:
   explicit Dice(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
+  std::uint64_t Next() { return core::SplitMix64::Next(state_); }
   /// Uniform in [lo, hi).
   float Range(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(Next() >> 40) / 16777216.0f; }
   /// Uniform in [0, count).

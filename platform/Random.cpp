@@ -2,14 +2,10 @@
 
 #include <utility>
 
+#include "core/SplitMix64.h"
 namespace platform {
 
-std::uint64_t Random::Next() {
-  std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-  return z ^ (z >> 31);
-}
+std::uint64_t Random::Next() { return core::SplitMix64::Next(state_); }
 
 int Random::Range(int minInclusive, int maxInclusive) {
   if (maxInclusive < minInclusive) std::swap(minInclusive, maxInclusive);

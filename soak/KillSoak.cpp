@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "core/SplitMix64.h"
 #include "level/GameCatalogues.h"
 #include "platform/Log.h"
 #include "platform/store/SqliteKeyValueStore.h"
@@ -32,10 +33,7 @@ constexpr auto kRoundLimit = std::chrono::seconds(120);
 
 std::uint64_t RoundSeed(std::uint64_t seed, int round) {
   // splitmix64: nearby rounds get unrelated seeds.
-  std::uint64_t z = seed + 0x9e3779b97f4a7c15ULL * static_cast<std::uint64_t>(round + 1);
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-  return z ^ (z >> 31);
+  return core::SplitMix64::Mix(seed + core::SplitMix64::kGamma * static_cast<std::uint64_t>(round + 1));
 }
 
 platform::StoreOptions SaveOptions(const fs::path& folder) {
