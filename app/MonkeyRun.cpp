@@ -1,6 +1,6 @@
 #include "app/MonkeyRun.h"
 
-#include <fstream>
+#include <system_error>
 
 #include "app/MonkeyChecks.h"
 #include "app/MonkeyRandom.h"
@@ -33,15 +33,6 @@ std::string CheckNames() {
   return names;
 }
 
-/// The recording where it was asked for; empty when it could not be written.
-std::string WriteRecording(const std::filesystem::path& file, const SessionRecording& recording) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << recording.ToJsonLines();
-  out.close();
-  if (!out) return "could not write the recording " + platform::Log::Printable(file.string());
-  return {};
-}
-
 }  // namespace
 
 long long MonkeySessionFrames(std::uint64_t seed, long long frames) {
@@ -55,7 +46,7 @@ std::string MonkeyFailureLine(std::uint64_t seed, long long frame, const std::st
          ": " + detail;
 }
 
-std::vector<std::pair<std::string, int>> MonkeyStartingSave(std::uint64_t seed) {
+decltype(SessionRecording::save) MonkeyStartingSave(std::uint64_t seed) {
   // Around the car prices (600 to 9000): nothing, short of any, one or two, most of them.
   constexpr std::array<int, 5> kCoins{0, 450, 2000, 7000, 40000};
   constexpr std::array<int, 5> kLevels{0, 0, 4, 25, 149};
@@ -70,14 +61,32 @@ MonkeyRunResult RunMonkey(MonkeyRunOptions options) {
   if (!options.store) {
     options.store = std::make_unique<platform::MemoryKeyValueStore>();
     result.recording.save = MonkeyStartingSave(options.seed);
-    for (const auto& [key, value] : result.recording.save) options.store->SetInt(key, value);
+    WriteSave(result.recording, *options.store);
   } else {
     // The recording starts from the save as it stood, so its replay does too.
     for (const platform::StoreEntry& entry : options.store->Entries()) {
-      if (entry.isFloat || result.recording.save.size() == SessionRecording::kMostSaveKeys) continue;
-      result.recording.save.emplace_back(entry.key, entry.intValue);
+      if (entry.isFloat) {
+        result.recording.save[entry.key] = entry.floatValue;
+      } else {
+        result.recording.save[entry.key] = entry.intValue;
+      }
+    }
+    if (result.recording.save.size() > SessionRecording::kMostSaveKeys) {
+      // Its recording could not carry the save, so a failure could not be replayed.
+      if (options.out) {
+        std::fprintf(options.out, "parking: the monkey plays on a save of at most %zu keys; this one has %zu\n",
+                     SessionRecording::kMostSaveKeys, result.recording.save.size());
+      }
+      result.check = "save";
+      result.detail = "too many keys to record";
+      return result;
     }
   }
+  result.recording.monkeyFrames = options.frames;
+  // Written as it plays, so a crash or a sanitizer's stop still leaves the recording.
+  const std::filesystem::path recordFile =
+      options.recordFile.empty() ? std::filesystem::path("monkey-" + std::to_string(options.seed) + ".jsonl")
+                                 : options.recordFile;
   SessionRunResult session;
   {
     MonkeySteps steps(options.seed, options.frames);
@@ -92,6 +101,7 @@ MonkeyRunResult RunMonkey(MonkeyRunOptions options) {
     run.height = options.height;
     run.frames = MonkeySessionFrames(options.seed, options.frames);
     run.record = &result.recording;
+    run.recordFile = recordFile;
     session = RunSession(std::move(run));
     result.visits = checks.visits();
     result.warnings = checks.warnings();
@@ -106,18 +116,19 @@ MonkeyRunResult RunMonkey(MonkeyRunOptions options) {
       result.detail = "the run ended before its last tour came home";
     }
   }
-  result.recording.monkeyFrames = options.frames;
   result.frames = session.frames;
   result.refused = session.refused.size();
   result.passed = result.check.empty();
 
+  const std::string& error = session.recordError;
   if (result.passed) {
-    // Asked for by name, the recording of a run that held is kept too.
-    if (!options.recordFile.empty()) {
-      const std::string error = WriteRecording(options.recordFile, result.recording);
-      if (error.empty()) result.recordingWritten = options.recordFile;
-      if (!error.empty() && options.out) std::fprintf(options.out, "parking: %s\n", error.c_str());
+    if (options.keepRecording && error.empty()) result.recordingWritten = recordFile;
+    if (!options.keepRecording) {
+      std::error_code ignored;
+      std::filesystem::remove(recordFile, ignored);
     }
+    if (!error.empty() && options.keepRecording && options.out)
+      std::fprintf(options.out, "parking: %s\n", error.c_str());
     if (options.out) {
       std::fprintf(
           options.out,
@@ -128,11 +139,7 @@ MonkeyRunResult RunMonkey(MonkeyRunOptions options) {
     }
     return result;
   }
-  result.recordingWritten = options.recordFile.empty()
-                                ? std::filesystem::path("monkey-" + std::to_string(options.seed) + ".jsonl")
-                                : options.recordFile;
-  const std::string error = WriteRecording(result.recordingWritten, result.recording);
-  if (!error.empty()) result.recordingWritten.clear();
+  if (error.empty()) result.recordingWritten = recordFile;
   if (options.out) {
     std::fprintf(options.out, "%s\n",
                  MonkeyFailureLine(options.seed, result.failedAt, result.check, result.detail).c_str());

@@ -23,9 +23,10 @@ struct MonkeyRunOptions {
   /// The flaky network, seeded with `seed`; a simulated viewer closes its ads.
   AdsForRun ads = FlakyAds();
   int width = 1280, height = 720;
-  /// Where the recording goes: a failing run's always (empty: monkey-<seed>.jsonl in the current
-  /// folder), a passing run's when named.
+  /// Where the recording is written as the run plays (empty: monkey-<seed>.jsonl in the current
+  /// folder). A failing run's stays; a passing run's only with `keepRecording`.
   std::filesystem::path recordFile;
+  bool keepRecording = false;
   /// The one-line summary, the failure and where its recording went; null: nothing printed.
   std::FILE* out = stdout;
 
@@ -55,7 +56,7 @@ struct MonkeyRunResult {
 
 /// A starting save made up from the seed: some coins (none, short of a car, enough for a few)
 /// and some levels unlocked, so purchases and the grid's later pages get pressed too.
-std::vector<std::pair<std::string, int>> MonkeyStartingSave(std::uint64_t seed);
+decltype(SessionRecording::save) MonkeyStartingSave(std::uint64_t seed);
 
 /// Runs a monkey's session with its checks; on a failed check prints
 /// "parking: monkey seed S failed at frame F: CHECK: DETAIL", writes the recording and says

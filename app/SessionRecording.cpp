@@ -8,11 +8,14 @@
 
 #include "app/CommandLine.h"
 #include "platform/ads/AdNetworkSettings.h"
+#include "platform/data/JsonText.h"
 #include "platform/input/KeyNames.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
+// Lines are read through the one JSON reader, which refuses nesting too deep to copy safely.
+using ParsedJson = nlohmann::json;
 using Type = platform::InputEvent::Type;
 
 constexpr long long kLastFrame = CommandLine::kMostFrames;
@@ -59,13 +62,13 @@ bool HasKey(Type type) { return type == Type::KeyDown || type == Type::KeyUp; }
 /// Reads one line's fields; the first refusal is kept in `error` and later reads give up.
 class Fields {
  public:
-  explicit Fields(const Json& line) : line_(line) {}
+  explicit Fields(const ParsedJson& line) : line_(line) {}
 
   const std::string& error() const { return error_; }
   bool ok() const { return error_.empty(); }
 
   std::optional<long long> Whole(const char* key, long long lowest, long long highest) {
-    const Json* value = Find(key);
+    const ParsedJson* value = Find(key);
     if (!value) return std::nullopt;
     // An unsigned value past the signed range would read back negative: compare it unsigned.
     const bool inRange =
@@ -80,7 +83,7 @@ class Fields {
   }
 
   std::optional<float> Coordinate(const char* key) {
-    const Json* value = Find(key);
+    const ParsedJson* value = Find(key);
     if (!value) return std::nullopt;
     const double number = value->is_number() ? value->get<double>() : std::numeric_limits<double>::quiet_NaN();
     if (!std::isfinite(number) || std::fabs(number) > SessionRecording::kFarthestPoint) {
@@ -90,7 +93,7 @@ class Fields {
   }
 
   std::optional<std::string> Name(const char* key, std::size_t longest) {
-    const Json* value = Find(key);
+    const ParsedJson* value = Find(key);
     if (!value) return std::nullopt;
     if (!value->is_string() || value->get_ref<const std::string&>().empty() ||
         value->get_ref<const std::string&>().size() > longest) {
@@ -107,7 +110,7 @@ class Fields {
   }
 
  private:
-  const Json* Find(const char* key) {
+  const ParsedJson* Find(const char* key) {
     if (!error_.empty()) return nullptr;
     const auto found = line_.find(key);
     if (found == line_.end()) {
@@ -117,11 +120,11 @@ class Fields {
     return &*found;
   }
 
-  const Json& line_;
+  const ParsedJson& line_;
   std::string error_;
 };
 
-void ReadHeader(const Json& line, Fields& fields, SessionRecording& recording) {
+void ReadHeader(const ParsedJson& line, Fields& fields, SessionRecording& recording) {
   if (line["session"] != 1) {
     (void)fields.Refuse("session", "must be 1 (this game reads session format 1)");
     return;
@@ -141,8 +144,8 @@ void ReadHeader(const Json& line, Fields& fields, SessionRecording& recording) {
     recording.ads = line["ads"].get<std::string>();
   }
   if (line.contains("screen")) {
-    const Json& screen = line["screen"];
-    const auto side = [](const Json& value) {
+    const ParsedJson& screen = line["screen"];
+    const auto side = [](const ParsedJson& value) {
       return value.is_number_integer() && value.get<long long>() >= SessionRecording::kSmallestScreen &&
              value.get<long long>() <= SessionRecording::kLargestScreen;
     };
@@ -154,9 +157,9 @@ void ReadHeader(const Json& line, Fields& fields, SessionRecording& recording) {
     recording.height = screen[1].get<int>();
   }
   if (line.contains("save")) {
-    const Json& save = line["save"];
+    const ParsedJson& save = line["save"];
     if (!save.is_object() || save.size() > SessionRecording::kMostSaveKeys) {
-      (void)fields.Refuse("save", "must be an object of at most 64 whole-number keys");
+      (void)fields.Refuse("save", "must be an object of at most 64 keys");
       return;
     }
     for (const auto& [key, value] : save.items()) {
@@ -164,12 +167,21 @@ void ReadHeader(const Json& line, Fields& fields, SessionRecording& recording) {
         (void)fields.Refuse("save", "key names are 1 to 64 bytes");
         return;
       }
+      if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
+          (void)fields.Refuse("save", "'" + key + "' must be a whole number that fits 32 bits or a float");
+          return;
+        }
+        recording.save[key] = static_cast<float>(number);
+        continue;
+      }
       if (!value.is_number_integer() || (value.is_number_unsigned() && value.get<std::uint64_t>() > INT32_MAX) ||
           (!value.is_number_unsigned() && (value.get<long long>() < INT32_MIN || value.get<long long>() > INT32_MAX))) {
-        (void)fields.Refuse("save", "'" + key + "' must be a whole number that fits 32 bits");
+        (void)fields.Refuse("save", "'" + key + "' must be a whole number that fits 32 bits or a float");
         return;
       }
-      recording.save.emplace_back(key, value.get<int>());
+      recording.save[key] = value.get<std::int32_t>();
     }
   }
   if (line.contains("monkey")) {
@@ -179,7 +191,7 @@ void ReadHeader(const Json& line, Fields& fields, SessionRecording& recording) {
   }
 }
 
-std::optional<SessionStep> ReadEvent(const Json& line, Fields& fields, SessionStep step) {
+std::optional<SessionStep> ReadEvent(const ParsedJson& line, Fields& fields, SessionStep step) {
   const auto type = line["event"].is_string() ? EventType(line["event"].get<std::string>()) : std::nullopt;
   if (!type) {
     return fields.Refuse<SessionStep>("event",
@@ -232,34 +244,47 @@ Json EventLine(const platform::InputEvent& event) {
 
 }  // namespace
 
-std::string SessionRecording::ToJsonLines() const {
-  std::ostringstream out;
+std::string SessionRecording::HeaderLine() const {
   Json header{{"session", 1}, {"seed", seed}, {"ads", ads}, {"screen", {width, height}}};
   if (!save.empty()) {
     Json keys = Json::object();
-    for (const auto& [key, value] : save) keys[key] = value;
+    for (const auto& [key, value] : save) {
+      // A float is written as a double, which reads back to the same float.
+      if (const float* number = std::get_if<float>(&value)) {
+        keys[key] = static_cast<double>(*number);
+      } else {
+        keys[key] = std::get<std::int32_t>(value);
+      }
+    }
     header["save"] = keys;
   }
   if (monkeyFrames > 0) header["monkey"] = monkeyFrames;
-  out << header.dump() << '\n';
-  for (const SessionStep& step : steps) {
-    Json line{{"frame", step.frame}};
-    switch (step.kind) {
-      case SessionStep::Kind::Event:
-        line.update(EventLine(step.event));
-        break;
-      case SessionStep::Kind::Press:
-        line["press"] = step.widget;
-        break;
-      case SessionStep::Kind::Hold:
-        line["hold"] = step.widget;
-        line["frames"] = step.holdFrames;
-        break;
-    }
-    out << line.dump() << '\n';
+  return header.dump() + '\n';
+}
+
+std::string SessionRecording::StepLine(const SessionStep& step) {
+  Json line{{"frame", step.frame}};
+  switch (step.kind) {
+    case SessionStep::Kind::Event:
+      line.update(EventLine(step.event));
+      break;
+    case SessionStep::Kind::Press:
+      line["press"] = step.widget;
+      break;
+    case SessionStep::Kind::Hold:
+      line["hold"] = step.widget;
+      line["frames"] = step.holdFrames;
+      break;
   }
-  out << Json{{"frame", endFrame}, {"end", true}}.dump() << '\n';
-  return out.str();
+  return line.dump() + '\n';
+}
+
+std::string SessionRecording::EndLine(long long frame) { return Json{{"frame", frame}, {"end", true}}.dump() + '\n'; }
+
+std::string SessionRecording::ToJsonLines() const {
+  std::string text = HeaderLine();
+  for (const SessionStep& step : steps) text += StepLine(step);
+  return text + EndLine(endFrame);
 }
 
 SessionRecordingLoad ParseSessionRecording(std::string_view text) {
@@ -278,8 +303,9 @@ SessionRecordingLoad ParseSessionRecording(std::string_view text) {
     ++lineNumber;
     if (raw.empty()) continue;
     if (sawEnd) return refuse("nothing may follow the end line");
-    const Json line = Json::parse(raw, nullptr, false);
-    if (line.is_discarded() || !line.is_object()) return refuse("not a JSON object");
+    platform::JsonText parsed = platform::JsonText::Parse(raw);
+    if (!parsed.value || !parsed.value->is_object()) return refuse("not a JSON object");
+    const ParsedJson& line = *parsed.value;
     Fields fields(line);
     if (!sawHeader) {
       if (!line.contains("session")) return refuse("the first line must be the session header");

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "platform/input/InputEvent.h"
 
 /// One thing done in a session: a raw input event, or a press or hold on a named widget
@@ -23,8 +26,8 @@ struct SessionStep {
 };
 
 /// A whole run of the game from its boot scene, as JSON lines:
-/// {"session":1,"seed":S,"ads":"flaky","screen":[1280,720]}       header (optional "save":{"coins":5000,...}: int keys
-/// set before boot)
+/// {"session":1,"seed":S,"ads":"flaky","screen":[1280,720]}       header (optional "save":{"coins":5000,"music":0.5}:
+/// keys set before boot)
 /// {"frame":F,"event":"touch_begin","finger":0,"x":640.5,"y":360}  (pointer_down/up/move + "button",
 /// touch_begin/move/end/cancel + "finger", key_down/up + "key", scroll + "value", focus_lost)
 /// {"frame":F,"press":"SkipButton"}
@@ -38,20 +41,26 @@ struct SessionRecording {
   static constexpr int kHighestFinger = 9;
   static constexpr double kFarthestPoint = 1e6;  ///< pixels off the screen either way; scroll notches too
   static constexpr std::size_t kMostSaveKeys = 64;
-  static constexpr std::size_t kLongestName = 64;
-  static constexpr long long kMostMonkeyFrames = 1'000'000;  ///< bytes of a saved key's or a widget's name
+  static constexpr std::size_t kLongestName = 64;  ///< bytes of a saved key's or a widget's name
+  /// A monkey's frames before its last tour: no more than --monkey plays.
+  static constexpr long long kMostMonkeyFrames = CommandLine::kMostMonkeyFrames;
 
   std::uint64_t seed = 0x5eed5eedULL;  ///< the engine's random seed; the ads' seed too
   std::string ads = "fill";
   int width = 1280, height = 720;
-  std::vector<std::pair<std::string, int>> save;  ///< int keys written to the store before boot
-  std::vector<SessionStep> steps;                 ///< in frame order
+  /// Keys written to the store before boot, whole numbers and floats as the store holds them.
+  std::map<std::string, std::variant<std::int32_t, float>> save;
+  std::vector<SessionStep> steps;  ///< in frame order
   long long endFrame = 0;
   /// A monkey's run: the frames it played before its last tour ("monkey":N in the header), so
   /// a replay can follow its tours as the run's checks did. 0 for any other session.
   long long monkeyFrames = 0;
 
   std::string ToJsonLines() const;
+  /// The lines of ToJsonLines one at a time, for a file written as the session goes.
+  std::string HeaderLine() const;
+  static std::string StepLine(const SessionStep& step);
+  static std::string EndLine(long long frame);
 
   friend bool operator==(const SessionRecording&, const SessionRecording&) = default;
 };

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/GameScenes.h"
+#include "app/SessionRecordingFile.h"
 #include "level/GameCatalogues.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -117,6 +118,8 @@ SessionRunResult RunSession(SessionRunOptions options) {
     options.record->width = options.width;
     options.record->height = options.height;
   }
+  std::optional<SessionRecordingFile> file;
+  if (options.record && !options.recordFile.empty()) file.emplace(options.recordFile, *options.record);
 
   SessionRunResult result;
   Fingers fingers(engine, scripted);
@@ -124,9 +127,11 @@ SessionRunResult RunSession(SessionRunOptions options) {
   (void)engine.LoadSceneAsync(kBootScene);
   long long frame = 0;
   bool stop = false;
+  std::vector<SessionStep> applied;
   while (frame < options.frames && !stop) {
     fingers.LiftBefore(frame);
     steps.clear();
+    applied.clear();
     if (options.steps) options.steps->StepsBefore(frame, engine, steps);
     for (SessionStep& step : steps) {
       step.frame = frame;
@@ -137,8 +142,11 @@ SessionRunResult RunSession(SessionRunOptions options) {
                                  ": " + why);
         continue;
       }
-      if (options.record) options.record->steps.push_back(step);
+      applied.push_back(step);
     }
+    if (options.record) options.record->steps.insert(options.record->steps.end(), applied.begin(), applied.end());
+    // On disk before the frame runs: a crash in it leaves a recording that plays it.
+    if (file) file->Append(applied, frame + 1);
     engine.RunFrame();
     const int scene = engine.activeScene().buildIndex();
     if (std::find(result.scenesVisited.begin(), result.scenesVisited.end(), scene) == result.scenesVisited.end()) {
@@ -155,6 +163,10 @@ SessionRunResult RunSession(SessionRunOptions options) {
   result.finalScene = engine.activeScene().buildIndex();
   result.savedKeys = engine.store().Entries();
   if (options.record) options.record->endFrame = frame;
+  if (file) {
+    file->Append({}, frame);
+    result.recordError = file->error();
+  }
   return result;
 }
 
@@ -167,6 +179,16 @@ bool WithinReach(platform::Engine& engine, platform::GameObject& widget) {
   const platform::Screen& screen = engine.screen();
   const platform::Rect glass{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
   return glass.Contains(middle) && engine.ui().PressTargetAt(middle) == &widget;
+}
+
+void WriteSave(const SessionRecording& recording, platform::KeyValueStore& store) {
+  for (const auto& [key, value] : recording.save) {
+    if (const float* number = std::get_if<float>(&value)) {
+      store.SetFloat(key, *number);
+    } else {
+      store.SetInt(key, std::get<std::int32_t>(value));
+    }
+  }
 }
 
 bool WithinReach(platform::Engine& engine, std::string_view widget) {
@@ -183,7 +205,7 @@ void RecordingSteps::StepsBefore(long long frame, platform::Engine&, std::vector
 SessionRunResult ReplaySession(const SessionRecording& recording, std::unique_ptr<platform::KeyValueStore> store,
                                AdsForRun ads, std::vector<SessionObserver*> observers) {
   if (!store) store = std::make_unique<platform::MemoryKeyValueStore>();
-  for (const auto& [key, value] : recording.save) store->SetInt(key, value);
+  WriteSave(recording, *store);
   RecordingSteps steps(recording);
   SessionRunOptions options;
   options.steps = &steps;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,9 @@ struct SessionRunOptions {
   int width = 1280, height = 720;
   long long frames = 600;
   SessionRecording* record = nullptr;  ///< when set, every step applied is written here, and the end frame
+  /// With `record`: the recording is also written to this file as the session plays, its
+  /// header taken from `record` (save keys and monkey frames set before the run).
+  std::filesystem::path recordFile;
 };
 
 struct SessionRunResult {
@@ -49,7 +53,11 @@ struct SessionRunResult {
   /// "frame F: press on SkipButton: not reachable" (a press a finger could not make)
   std::vector<std::string> refused;
   std::vector<platform::StoreEntry> savedKeys;
+  std::string recordError;  ///< why `recordFile` could not be written; empty when it was
 };
+
+/// Writes a recording's starting save into `store`.
+void WriteSave(const SessionRecording& recording, platform::KeyValueStore& store);
 
 /// True when a finger at the widget's middle would press it now: it is shown, its middle is
 /// on the screen and nothing above it covers that point.

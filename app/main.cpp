@@ -254,6 +254,7 @@ int RunMonkeySession(const CommandLine& options) {
   run.width = options.windowWidth;
   run.height = options.windowHeight;
   run.recordFile = options.recordFile;
+  run.keepRecording = !options.recordFile.empty();
   return RunMonkey(std::move(run)).passed ? 0 : 1;
 }
 

@@ -29,6 +29,7 @@ MonkeyRunOptions Quiet(std::uint64_t seed, long long frames) {
   options.seed = seed;
   options.frames = frames;
   options.out = nullptr;
+  options.recordFile = std::filesystem::temp_directory_path() / ("monkey-test-" + std::to_string(seed) + ".jsonl");
   return options;
 }
 
@@ -157,6 +158,7 @@ TEST(Monkey, AFailedRunSaysWhereAndWritesARecordingThatReplaysIt) {
   MonkeyRunOptions options = Quiet(21, kShortRun);
   options.store = std::make_unique<platform::MemoryKeyValueStore>();
   options.store->SetInt("coins", -5);
+  options.store->SetFloat("music", 0.75f);
   options.recordFile = file;
   std::FILE* out = std::tmpfile();
   options.out = out;
@@ -176,6 +178,8 @@ TEST(Monkey, AFailedRunSaysWhereAndWritesARecordingThatReplaysIt) {
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const SessionRecordingLoad load = ParseSessionRecording(text);
   ASSERT_TRUE(load.recording) << load.error;
+  const decltype(SessionRecording::save) save{{"coins", -5}, {"music", 0.75f}};
+  EXPECT_EQ(load.recording->save, save) << "the replay must start from the save as it stood";
   MonkeyChecks checks(load.recording->seed, load.recording->monkeyFrames);
   (void)ReplaySession(*load.recording, {}, {}, {&checks});
   EXPECT_EQ(checks.check(), "coins");
@@ -189,6 +193,8 @@ TEST(Monkey, TheRecordingOfAFailedRunFailsTheSameCheckAtTheSameFrame) {
   // What a replay has: the recording alone (as written and read back), the same game fault.
   const SessionRecordingLoad load = ParseSessionRecording(run.recording.ToJsonLines());
   ASSERT_TRUE(load.recording) << load.error;
+  const decltype(SessionRecording::save) save{{"coins", -5}, {"music", 0.75f}};
+  EXPECT_EQ(load.recording->save, save) << "the replay must start from the save as it stood";
   MonkeyChecks checks(load.recording->seed, load.recording->monkeyFrames);
   Planter planter(HideTheBallTestCard);
   (void)ReplaySession(*load.recording, {}, {}, {&planter, &checks});

@@ -34,7 +34,7 @@ SessionRecording EveryKind() {
   recording.ads = "flaky";
   recording.width = 64;
   recording.height = 8192;
-  recording.save = {{"coins", 5000}, {"CarPurchased1", 1}, {"music", -2147483647 - 1}};
+  recording.save = {{"coins", 5000}, {"CarPurchased1", 1}, {"music", -2147483647 - 1}, {"volume", 0.1f}};
   recording.steps = {
       EventAt(0, InputEvent::PointerDown({0.1f, 719.99994f}, 2)),
       EventAt(0, InputEvent::PointerMove({-1e6f, 1e6f})),
@@ -84,7 +84,8 @@ TEST(SessionRecording, RefusesLinesNamingTheLineAndField) {
       {"{\"session\":1,\"screen\":[1280,8193]}\n" + end, "line 1: 'screen' must be [width, height]"},
       {"{\"session\":1,\"screen\":[1280]}\n" + end, "line 1: 'screen' must be [width, height]"},
       {"{\"session\":1,\"save\":{\"coins\":2147483648}}\n" + end, "line 1: 'save' 'coins' must be a whole number"},
-      {"{\"session\":1,\"save\":{\"coins\":1.5}}\n" + end, "line 1: 'save' 'coins' must be a whole number"},
+      {"{\"session\":1,\"save\":{\"coins\":1e300}}\n" + end, "line 1: 'save' 'coins' must be a whole number"},
+      {"{\"session\":1,\"save\":{\"coins\":\"5\"}}\n" + end, "line 1: 'save' 'coins' must be a whole number"},
       {"{\"session\":1,\"save\":{\"" + std::string(65, 'k') + "\":1}}\n" + end, "line 1: 'save' key names"},
       {"{\"session\":1,\"save\":[1]}\n" + end, "line 1: 'save' must be an object"},
       {header + "[1]\n" + end, "line 2: not a JSON object"},
@@ -131,6 +132,15 @@ TEST(SessionRecording, RefusesLinesNamingTheLineAndField) {
     EXPECT_FALSE(load.recording);
     EXPECT_EQ(load.error.substr(0, error.size()), error) << load.error;
   }
+}
+
+TEST(SessionRecording, ALineNestedDeepIsReadWithoutRunningOutOfStack) {
+  // Deep nesting once overflowed the stack while the line was copied.
+  constexpr std::size_t kDepth = 200'000;
+  const std::string text =
+      "{\"session\":1}\n{\"frame\":1,\"x\":" + std::string(kDepth, '[') + std::string(kDepth, ']') + ",\"end\":true}\n";
+  const SessionRecordingLoad load = ParseSessionRecording(text);
+  EXPECT_TRUE(load.recording || !load.error.empty());
 }
 
 TEST(RecordingFile, ReadsEitherKindByItsHeader) {
