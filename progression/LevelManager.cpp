@@ -1,5 +1,7 @@
 #include "progression/LevelManager.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "platform/GameObject.h"
@@ -17,7 +19,10 @@ void LevelManager::OnEnable() {
   // Rounded down, negatives included: a bad stored value still lands on a whole page.
   int page = maxUnlockedLevels / kPageSize;
   if (maxUnlockedLevels < 0 && maxUnlockedLevels % kPageSize != 0) --page;
-  _mintLimit = kPageSize * page;
+  // However bad the value, a page's level numbers (and each one plus one) fit an int.
+  constexpr int kLastPage = (std::numeric_limits<int>::max() - kPageSize) / kPageSize;
+  constexpr int kFirstPage = std::numeric_limits<int>::min() / kPageSize + 1;
+  _mintLimit = kPageSize * std::clamp(page, kFirstPage, kLastPage);
   RefreshLevelButtons();
 }
 

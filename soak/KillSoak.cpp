@@ -102,6 +102,9 @@ struct ChildRun {
   long long microseconds = 0;
 };
 
+/// Beside the save, so its files never look like a save moved aside.
+fs::path RecordingsFolder(const fs::path& saveFolder) { return saveFolder.string() + "-recordings"; }
+
 [[noreturn]] void RunChild(int fd, const fs::path& folder, Workload workload, std::uint64_t seed,
                            const KillPlan& plan) {
   // Hundreds of children: only their warnings and errors are worth reading.
@@ -119,7 +122,7 @@ struct ChildRun {
     }
   }
   auto store = std::make_unique<JournalingStore>(std::move(save), fd);
-  const int code = RunWorkload(workload, seed, std::move(store), folder.parent_path());
+  const int code = RunWorkload(workload, seed, std::move(store), RecordingsFolder(folder));
   // No atexit handlers or test teardown of the parent in here.
   std::fflush(nullptr);
   _exit(code);
@@ -212,6 +215,9 @@ KillSoakSummary RunKillSoak(const KillSoakOptions& options) {
   std::error_code ec;
   fs::remove_all(options.saveDirectory, ec);
   fs::create_directories(options.saveDirectory, ec);
+  const fs::path recordings = RecordingsFolder(options.saveDirectory);
+  fs::remove_all(recordings, ec);
+  fs::create_directories(recordings, ec);
   // Loaded once here, so every child starts with the catalogues in memory.
   (void)GameCatalogues::Shared();
 
@@ -250,13 +256,21 @@ KillSoakSummary RunKillSoak(const KillSoakOptions& options) {
     if (run.timedOut) return fail("the child ran past its time limit");
     const bool diedOfTheKill = (run.killed || plan.kind == KillPlan::Kind::InsideTransaction) &&
                                WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL;
+    // A monkey stopped by a check of its own found a fault in the game: the save is checked
+    // first, then the soak fails with the monkey's recording kept.
+    std::string monkeyFailure;
     if (!diedOfTheKill) {
       if (WIFSIGNALED(run.status)) return fail("the child died of signal " + std::to_string(WTERMSIG(run.status)));
       if (workload == Workload::Monkey && WEXITSTATUS(run.status) == kMonkeyCheckFailed) {
-        ++summary.monkeyChecksFailed;
+        monkeyFailure =
+            "the monkey failed a check (its line is above; its recording is in " + recordings.string() + ")";
       } else if (WEXITSTATUS(run.status) != 0) {
         return fail("the workload exited with " + std::to_string(WEXITSTATUS(run.status)));
       }
+    } else {
+      // A killed monkey's recording is cut short and of no use.
+      fs::remove_all(recordings, ec);
+      fs::create_directories(recordings, ec);
     }
 
     JournalRead read = ParseJournal(run.journal);
@@ -300,7 +314,9 @@ KillSoakSummary RunKillSoak(const KillSoakOptions& options) {
     if (std::string failure = CheckWrites(before, journal, file); !failure.empty()) return fail(failure);
     summary.unitsChecked += static_cast<long long>(journal.done.size()) + (journal.inFlight ? 1 : 0);
     before = std::move(file);
+    if (!monkeyFailure.empty()) return fail(monkeyFailure);
   }
+  fs::remove_all(recordings, ec);
   return summary;
 }
 
@@ -311,9 +327,5 @@ std::string SummaryLine(const KillSoakSummary& summary, double seconds) {
                 "%lld units checked, %d purchases seen",
                 summary.rounds, seconds, seconds > 0 ? summary.rounds / seconds : 0.0, summary.killsMidWrite,
                 summary.killsBetweenWrites, summary.ranToEnd, summary.unitsChecked, summary.purchasesSeen);
-  std::string text = line;
-  if (summary.monkeyChecksFailed > 0) {
-    text += "; " + std::to_string(summary.monkeyChecksFailed) + " monkey runs stopped at a check of their own";
-  }
-  return text;
+  return line;
 }

@@ -24,8 +24,7 @@ struct KillSoakSummary {
   int ranToEnd = 0;
   long long unitsChecked = 0;  ///< journal units compared with the file, the one in flight included
   int purchasesSeen = 0;
-  int monkeyChecksFailed = 0;  ///< monkeys that stopped at a check of their own (named on stderr)
-  std::string failure;         ///< "round R (seed S, workload W): what failed"; empty when every check held
+  std::string failure;  ///< "round R (seed S, workload W): what failed"; empty when every check held
 };
 
 /// Plays the workloads in child processes on one save, SIGKILLs each child at a seeded

@@ -67,7 +67,8 @@ bool SettingsChanger::StartDrag(platform::Engine& engine, std::vector<SessionSte
   platform::GameObject* slider = engine.Find("MusicSlider");
   if (!slider) return false;
   const platform::Rect rect = platform::UiFrameOf(*slider).rect;
-  std::uniform_real_distribution<float> along(0.0f, 1.0f);
+  // Plain arithmetic on the engine's numbers: the standard distributions differ by library.
+  const auto along = [](std::mt19937_64& random) { return static_cast<float>(random() % 1025) / 1024.0f; };
   const core::Vector2 at{rect.x + rect.width * along(random_), rect.y + rect.height / 2};
   if (engine.ui().PressTargetAt(at) != slider) return false;
   out.push_back(EventStep(platform::InputEvent::PointerDown(at, 0)));

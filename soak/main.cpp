@@ -31,7 +31,9 @@ int Usage() {
 
 int main(int argc, char** argv) {
   KillSoakOptions options;
-  options.saveDirectory = std::filesystem::temp_directory_path() / ("kill_soak-" + std::to_string(getpid()));
+  const std::filesystem::path scratch =
+      std::filesystem::temp_directory_path() / ("kill_soak-" + std::to_string(getpid()));
+  options.saveDirectory = scratch;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -60,6 +62,11 @@ int main(int argc, char** argv) {
     std::printf("kill soak: FAILED at %s (seed 0x%llx)\n", summary.failure.c_str(),
                 static_cast<unsigned long long>(options.seed));
     return 1;
+  }
+  // A folder of our own making goes once it has served; a failed soak keeps its save to look at.
+  if (options.saveDirectory == scratch) {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -141,6 +142,20 @@ TEST_F(LevelGrid, OpensOnThePageOfTheHighestUnlockedLevel) {
   EXPECT_EQ(Widget("LevelButton01Label").GetComponent<platform::Text>()->text, "01");
   EXPECT_EQ(Widget("LevelButton18Label").GetComponent<platform::Text>()->text, "18");
   EXPECT_TRUE(Widget("LevelButton18Lock").activeSelf());
+}
+
+// A damaged save's extreme unlock count opens a page whose numbers still count up one by
+// one: the level numbers never wrap (the sanitized build would stop at the overflow).
+TEST_F(LevelGrid, AnExtremeUnlockCountStillOpensAPageThatCountsUp) {
+  for (const int maxUnlocked : {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+    SCOPED_TRACE(maxUnlocked);
+    SetUp();
+    Progress(maxUnlocked, 0);
+    OpenTheGrid();
+    for (int slot = 1; slot < kButtons; ++slot) {
+      EXPECT_EQ(std::stoll(LookOf(slot).label), std::stoll(LookOf(slot - 1).label) + 1) << "slot " << slot;
+    }
+  }
 }
 
 TEST_F(LevelGrid, TheLogSaysTheUnlockCountEachTimeTheGridShows) {
