@@ -21,6 +21,9 @@ constexpr std::uint64_t kPlayStream = 0x3031'6b65'796e'6f6dULL;  // apart from t
 constexpr int kFirstFinger = 6;
 constexpr int kLastFinger = 9;
 constexpr std::size_t kMostHeld = 3;
+/// Presses and holds down at once: the runner puts them on fingers 0 to 5, so the monkey's
+/// own fingers stay its own, with one left for a tour's press.
+constexpr std::size_t kMostPresses = 5;
 constexpr int kNewGesturePerMille = 200;  // a new thing done every five frames or so
 constexpr int kWidgetDraws = 3;
 
@@ -190,6 +193,8 @@ void MonkeySteps::Start(long long frame, platform::Engine& engine, std::vector<S
   switch (const Action action = PickAction(random_)) {
     case Action::PressWidget:
     case Action::HoldWidget: {
+      std::erase_if(pressLifts_, [frame](long long lift) { return lift <= frame; });
+      if (pressLifts_.size() >= kMostPresses) return;
       platform::GameObject* widget = AnyWidget(engine);
       if (!widget) return;
       SessionStep step;
@@ -197,6 +202,7 @@ void MonkeySteps::Start(long long frame, platform::Engine& engine, std::vector<S
       step.widget = widget->name();
       step.kind = action == Action::PressWidget ? SessionStep::Kind::Press : SessionStep::Kind::Hold;
       if (step.kind == SessionStep::Kind::Hold) step.holdFrames = static_cast<int>(random_.Between(2, 240));
+      pressLifts_.push_back(frame + (step.kind == SessionStep::Kind::Hold ? step.holdFrames : 1));
       out.push_back(step);
       return;
     }

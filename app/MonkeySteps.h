@@ -56,6 +56,7 @@ class MonkeySteps final : public SessionStepSource {
   MonkeyRandom random_;
   MonkeyTourPlan tours_;
   std::vector<Gesture> gestures_;
+  std::vector<long long> pressLifts_;                // when the runner lifts each press or hold still down
   std::map<std::string, int, std::less<>> presses_;  // by widget name
   bool touring_ = false;
 };

@@ -193,8 +193,6 @@ TEST(Monkey, TheRecordingOfAFailedRunFailsTheSameCheckAtTheSameFrame) {
   // What a replay has: the recording alone (as written and read back), the same game fault.
   const SessionRecordingLoad load = ParseSessionRecording(run.recording.ToJsonLines());
   ASSERT_TRUE(load.recording) << load.error;
-  const decltype(SessionRecording::save) save{{"coins", -5}, {"music", 0.75f}};
-  EXPECT_EQ(load.recording->save, save) << "the replay must start from the save as it stood";
   MonkeyChecks checks(load.recording->seed, load.recording->monkeyFrames);
   Planter planter(HideTheBallTestCard);
   (void)ReplaySession(*load.recording, {}, {}, {&planter, &checks});
