@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -155,7 +156,10 @@ InputRecordingLoad ParseInputRecording(std::string_view text) {
       if (!line["axis"].is_string() || (line["axis"] != "Vertical" && line["axis"] != "Horizontal")) {
         return refuse("'axis' must be \"Vertical\" or \"Horizontal\"");
       }
-      if (!line.contains("value") || !line["value"].is_number()) return refuse("'value' must be a number");
+      if (!line.contains("value") || !line["value"].is_number() ||
+          !(std::fabs(line["value"].get<double>()) <= InputRecording::kLargestAxisValue)) {
+        return refuse("'value' must be a number from -1000000 to 1000000");
+      }
       input.kind = Kind::Axis;
       input.axis = line["axis"].get<std::string>();
       input.value = static_cast<float>(line["value"].get<double>());

@@ -33,6 +33,9 @@ struct InputRecording {
   /// Header values past these are refused: no real run has them, and they must fit an int.
   static constexpr long long kHighestLevel = 1'000'000;
   static constexpr long long kHighestCar = 1'000;
+  /// Axis values past this are refused: far beyond any control's -1 to 1, and every value
+  /// stays a finite float that writes back as itself.
+  static constexpr double kLargestAxisValue = 1e6;
 
   int level = 0;
   int car = 0;

@@ -84,6 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9,\"step\":3,\"axis\":\"Jump\","
                      "\"value\":1}\n",
                      "line 2: 'axis' must be \"Vertical\" or \"Horizontal\""},
+        // Past a float's range a value would be written back as infinity, which no file holds.
+        BadRecording{"AxisValuePastAFloat",
+                     "{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9,\"step\":3,\"axis\":"
+                     "\"Vertical\",\"value\":4.4e43}\n",
+                     "line 2: 'value' must be a number from -1000000 to 1000000"},
         BadRecording{
             "NoEndLine",
             "{\"recording\":1,\"level\":0,\"car\":0,\"seed\":1}\n{\"frame\":9,\"step\":3,\"input\":\"gear\"}\n",
