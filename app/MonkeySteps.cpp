@@ -73,13 +73,6 @@ Action PickAction(MonkeyRandom& random) {
   return Action::PressWidget;
 }
 
-SessionStep EventStep(long long frame, InputEvent event) {
-  SessionStep step;
-  step.frame = frame;
-  step.event = std::move(event);
-  return step;
-}
-
 core::Vector2 Between(core::Vector2 from, core::Vector2 to, long long at, long long start, long long end) {
   const float t = end > start ? static_cast<float>(at - start) / static_cast<float>(end - start) : 1.0f;
   return {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
@@ -110,14 +103,14 @@ void MonkeySteps::Move(long long frame, std::vector<SessionStep>& out) {
     const core::Vector2 at = Between(gesture->from, gesture->to, frame, gesture->start, gesture->end);
     switch (gesture->device) {
       case Gesture::Device::Finger:
-        out.push_back(
-            EventStep(frame, InputEvent::Touch(lifts ? Type::TouchEnd : Type::TouchMove, gesture->finger, at)));
+        out.push_back(SessionStep::Event(
+            frame, InputEvent::Touch(lifts ? Type::TouchEnd : Type::TouchMove, gesture->finger, at)));
         break;
       case Gesture::Device::Mouse:
-        out.push_back(EventStep(frame, lifts ? InputEvent::PointerUp(at) : InputEvent::PointerMove(at)));
+        out.push_back(SessionStep::Event(frame, lifts ? InputEvent::PointerUp(at) : InputEvent::PointerMove(at)));
         break;
       case Gesture::Device::Key:
-        if (lifts) out.push_back(EventStep(frame, InputEvent::KeyEvent(Type::KeyUp, gesture->key)));
+        if (lifts) out.push_back(SessionStep::Event(frame, InputEvent::KeyEvent(Type::KeyUp, gesture->key)));
         break;
     }
     gesture = lifts ? gestures_.erase(gesture) : gesture + 1;
@@ -177,7 +170,7 @@ bool MonkeySteps::PointOnWidget(platform::Engine& engine, core::Vector2& at) {
 
 void MonkeySteps::Drag(long long frame, core::Vector2 from, core::Vector2 to, long long frames, int finger,
                        std::vector<SessionStep>& out) {
-  out.push_back(EventStep(frame, InputEvent::Touch(Type::TouchBegin, finger, from)));
+  out.push_back(SessionStep::Event(frame, InputEvent::Touch(Type::TouchBegin, finger, from)));
   Gesture gesture;
   gesture.finger = finger;
   gesture.from = from;
@@ -234,7 +227,7 @@ void MonkeySteps::Start(long long frame, platform::Engine& engine, std::vector<S
         return gesture.device == Gesture::Device::Mouse;
       });
       if (mouseHeld || !PointOnWidget(engine, from)) return;
-      out.push_back(EventStep(frame, InputEvent::PointerDown(from)));
+      out.push_back(SessionStep::Event(frame, InputEvent::PointerDown(from)));
       Gesture gesture;
       gesture.device = Gesture::Device::Mouse;
       gesture.from = from;
@@ -248,7 +241,8 @@ void MonkeySteps::Start(long long frame, platform::Engine& engine, std::vector<S
     }
     case Action::Wheel: {
       const long long notches = random_.Between(1, 3);
-      out.push_back(EventStep(frame, InputEvent::Scroll(static_cast<float>(random_.Chance(500) ? notches : -notches))));
+      out.push_back(
+          SessionStep::Event(frame, InputEvent::Scroll(static_cast<float>(random_.Chance(500) ? notches : -notches))));
       return;
     }
     case Action::KeyPress: {
@@ -257,7 +251,7 @@ void MonkeySteps::Start(long long frame, platform::Engine& engine, std::vector<S
         return gesture.device == Gesture::Device::Key && gesture.key == key;
       });
       if (held) return;
-      out.push_back(EventStep(frame, InputEvent::KeyEvent(Type::KeyDown, key)));
+      out.push_back(SessionStep::Event(frame, InputEvent::KeyEvent(Type::KeyDown, key)));
       Gesture gesture;
       gesture.device = Gesture::Device::Key;
       gesture.key = key;
@@ -268,7 +262,7 @@ void MonkeySteps::Start(long long frame, platform::Engine& engine, std::vector<S
     }
     case Action::FocusLoss:
       // The system takes back every finger, button and key at once.
-      out.push_back(EventStep(frame, InputEvent::FocusLost()));
+      out.push_back(SessionStep::Event(frame, InputEvent::FocusLost()));
       gestures_.clear();
       return;
   }

@@ -22,6 +22,13 @@ struct SessionStep {
   std::string widget;          ///< Press and Hold: the widget's object name
   int holdFrames = 0;          ///< Hold: frames between the finger going down and up (>= 1)
 
+  static SessionStep Event(long long frame, platform::InputEvent event) {
+    SessionStep step;
+    step.frame = frame;
+    step.event = std::move(event);
+    return step;
+  }
+
   friend bool operator==(const SessionStep&, const SessionStep&) = default;
 };
 

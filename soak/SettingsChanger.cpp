@@ -18,12 +18,8 @@ bool Shown(const platform::GameObject* object) { return object && object->active
 constexpr std::array<const char*, 5> kPresses = {"ControlOption0", "ControlOption1", "ControlOption2", "SensorsSwitch",
                                                  "GuideLinesSwitch"};
 
-SessionStep EventStep(platform::InputEvent event) {
-  SessionStep step;
-  step.kind = SessionStep::Kind::Event;
-  step.event = std::move(event);
-  return step;
-}
+// The runner stamps each step with its frame.
+SessionStep EventStep(platform::InputEvent event) { return SessionStep::Event(0, std::move(event)); }
 
 }  // namespace
 

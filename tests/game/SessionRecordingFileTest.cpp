@@ -9,10 +9,7 @@
 namespace {
 
 SessionStep Key(long long frame, platform::Key key) {
-  SessionStep step;
-  step.frame = frame;
-  step.event = platform::InputEvent::KeyEvent(platform::InputEvent::Type::KeyDown, key);
-  return step;
+  return SessionStep::Event(frame, platform::InputEvent::KeyEvent(platform::InputEvent::Type::KeyDown, key));
 }
 
 SessionRecording OnDisk(const std::filesystem::path& file) {

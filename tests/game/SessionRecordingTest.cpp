@@ -11,13 +11,6 @@ namespace {
 
 using platform::InputEvent;
 
-SessionStep EventAt(long long frame, InputEvent event) {
-  SessionStep step;
-  step.frame = frame;
-  step.event = std::move(event);
-  return step;
-}
-
 SessionStep WidgetAt(long long frame, SessionStep::Kind kind, std::string widget, int holdFrames = 0) {
   SessionStep step;
   step.frame = frame;
@@ -36,17 +29,17 @@ SessionRecording EveryKind() {
   recording.height = 8192;
   recording.save = {{"coins", 5000}, {"CarPurchased1", 1}, {"music", -2147483647 - 1}, {"volume", 0.1f}};
   recording.steps = {
-      EventAt(0, InputEvent::PointerDown({0.1f, 719.99994f}, 2)),
-      EventAt(0, InputEvent::PointerMove({-1e6f, 1e6f})),
-      EventAt(1, InputEvent::PointerUp({1.0f / 3.0f, 2}, 1)),
-      EventAt(1, InputEvent::Touch(InputEvent::Type::TouchBegin, 9, {640.5f, 360})),
-      EventAt(2, InputEvent::Touch(InputEvent::Type::TouchMove, 9, {1e-30f, 3.4e5f})),
-      EventAt(2, InputEvent::Touch(InputEvent::Type::TouchEnd, 9, {641, 361})),
-      EventAt(3, InputEvent::Touch(InputEvent::Type::TouchCancel, 4, {})),
-      EventAt(3, InputEvent::KeyEvent(InputEvent::Type::KeyDown, platform::Key::UpArrow)),
-      EventAt(3, InputEvent::KeyEvent(InputEvent::Type::KeyUp, platform::Key::F12)),
-      EventAt(4, InputEvent::Scroll(-0.7f)),
-      EventAt(4, InputEvent::FocusLost()),
+      SessionStep::Event(0, InputEvent::PointerDown({0.1f, 719.99994f}, 2)),
+      SessionStep::Event(0, InputEvent::PointerMove({-1e6f, 1e6f})),
+      SessionStep::Event(1, InputEvent::PointerUp({1.0f / 3.0f, 2}, 1)),
+      SessionStep::Event(1, InputEvent::Touch(InputEvent::Type::TouchBegin, 9, {640.5f, 360})),
+      SessionStep::Event(2, InputEvent::Touch(InputEvent::Type::TouchMove, 9, {1e-30f, 3.4e5f})),
+      SessionStep::Event(2, InputEvent::Touch(InputEvent::Type::TouchEnd, 9, {641, 361})),
+      SessionStep::Event(3, InputEvent::Touch(InputEvent::Type::TouchCancel, 4, {})),
+      SessionStep::Event(3, InputEvent::KeyEvent(InputEvent::Type::KeyDown, platform::Key::UpArrow)),
+      SessionStep::Event(3, InputEvent::KeyEvent(InputEvent::Type::KeyUp, platform::Key::F12)),
+      SessionStep::Event(4, InputEvent::Scroll(-0.7f)),
+      SessionStep::Event(4, InputEvent::FocusLost()),
       WidgetAt(5, SessionStep::Kind::Press, "SkipButton"),
       WidgetAt(5, SessionStep::Kind::Hold, "GasPedal", SessionRecording::kLongestHold),
   };
